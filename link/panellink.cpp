@@ -48,13 +48,13 @@ void PanelLink::Stop() {
   discovery_->Stop();
 }
 
-bool PanelLink::Select(const QString& ip) {
+bool PanelLink::Select(const QString& ip, int only) {
   emit Log(ip);
   bool found = false;
   for (int i = 0; i < server_->Count(); ++i) {
     const QString peer = server_->PeerIp(i);
     emit Log(peer);
-    if (peer != ip) continue;
+    if (peer != ip || (only >= 0 && i != only)) continue;
     found = true;
     SelectedLink = i;
     PanelIp = ip;
@@ -103,51 +103,63 @@ void PanelLink::DiscoveryRun(const DeviceList& devices) {
 }
 
 void PanelLink::SendCommand(uint8_t command, int n) {
-  if (server_->Count() == 0) return;
-  const std::string frame = CommandFrame(command);
-  emit Log(Text(BytesToSpacedHex(frame)));
-  server_->WriteLine(n, frame);
+  if (server_->Count() > 0) Send(Frame(command), n);
 }
 
-void PanelLink::SendCommandData(uint8_t command, const std::string& data) {
-  const std::string frame = CommandFrame(command, data);
-  emit Log(QStringLiteral("SendData:") + Text(BytesToSpacedHex(frame)));
-  server_->WriteLine(SelectedLink, frame);
+PanelLink::Command PanelLink::Frame(uint8_t command) {
+  Command c;
+  c.Line = CommandFrame(command);
+  c.Logged << Text(BytesToSpacedHex(c.Line));
+  return c;
 }
 
-bool PanelLink::SendSetIpFrame(const QString& ip, const QString& mask, const QString& gateway, const QString& port) {
+PanelLink::Command PanelLink::FrameWithData(uint8_t command, const std::string& data) {
+  Command c;
+  c.Line = CommandFrame(command, data);
+  c.Logged << QStringLiteral("SendData:") + Text(BytesToSpacedHex(c.Line));
+  return c;
+}
+
+std::optional<PanelLink::Command> PanelLink::SetIpCommand(const QString& ip, const QString& mask,
+                                                          const QString& gateway, const QString& port) {
   const SetIpFrame f = BuildSetIpFrame(ip.toStdString(), mask.toStdString(), gateway.toStdString(), port.toStdString());
   if (!f.Ok) {
     emit Warning(Text(kNotLegal));
-    return false;
+    return std::nullopt;
   }
-  for (const std::string& g : f.Groups) emit Log(Text(g));
-  server_->WriteLine(SelectedLink, f.Frame);
-  return true;
+  Command c;
+  c.Line = f.Frame;
+  for (const std::string& g : f.Groups) c.Logged << Text(g);
+  return c;
 }
 
-bool PanelLink::SendSetMacFrame(const std::array<QString, 6>& fields) {
+std::optional<PanelLink::Command> PanelLink::SetMacCommand(const std::array<QString, 6>& fields) {
   std::array<std::string, 6> texts;
   for (size_t i = 0; i < 6; ++i) texts[i] = fields[i].toStdString();
   const SetMacFrame f = BuildSetMacFrame(texts);
   if (!f.Ok) {
     emit Warning(Text(kNotLegal));
-    return false;
+    return std::nullopt;
   }
-  emit Log(QStringLiteral("Mac:") + Text(BytesToSpacedHex(f.Frame)));
-  server_->WriteLine(SelectedLink, f.Frame);
-  return true;
+  Command c;
+  c.Line = f.Frame;
+  c.Logged << QStringLiteral("Mac:") + Text(BytesToSpacedHex(f.Frame));
+  return c;
 }
 
-void PanelLink::EERomClear() {
-  if (v_.EeromClearAsCommand21) {
-    SendCommand(cmd::TransferClear, SelectedLink);
-    return;
-  }
-  // The 9-key build sends the two characters "00" as a line, to connection 0.
-  if (server_->Count() == 0) {
-    emit Log(QStringLiteral("sd"));
-    return;
-  }
-  if (!server_->WriteLine(0, "00")) emit Log(QStringLiteral("11"));
+PanelLink::Command PanelLink::EERomClear() const {
+  if (v_.EeromClearAsCommand21) return Frame(cmd::TransferClear);
+  // The 9-key build sends the two characters "00" as a line.
+  Command c;
+  c.Line = "00";
+  c.Unsent = QStringLiteral("sd");
+  c.WriteFailed = QStringLiteral("11");
+  return c;
+}
+
+bool PanelLink::Send(const Command& c, int n) {
+  for (const QString& line : c.Logged) emit Log(line);
+  if (server_->WriteLine(n, c.Line)) return true;
+  if (!c.WriteFailed.isEmpty()) emit Log(c.WriteFailed);
+  return false;
 }

@@ -6,8 +6,10 @@
 // Forms::Link.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +46,8 @@ class PanelLink : public QObject {
   QString LocalIp;
 
   // "Reconnect": selects the connection from `ip` (the last, when several
-  // are); false when none is.
-  bool Select(const QString& ip);
+  // are; only connection `only` when given); false when none is.
+  bool Select(const QString& ip, int only = -1);
   // Connection `index` left the server's list: SelectedLink names a panel,
   // not a position, so it moves down with its panel, and goes back to 0
   // when its own connection went.
@@ -55,14 +57,30 @@ class PanelLink : public QObject {
   // whose panel has no full row in `devices` is asked for its settings.
   void DiscoveryRun(const DeviceList& devices);
 
-  // Nothing is sent (and nothing logged) without a connection.
+  // What the program asks by itself (the join check's request). Nothing is
+  // sent (and nothing logged) without a connection.
   void SendCommand(uint8_t command, int n);
-  void SendCommandData(uint8_t command, const std::string& data);
-  // The dialogs' texts; false (after the warning "Data is not legal") when
-  // nothing was sent.
-  bool SendSetIpFrame(const QString& ip, const QString& mask, const QString& gateway, const QString& port);
-  bool SendSetMacFrame(const std::array<QString, 6>& fields);
-  void EERomClear();
+
+  // A command the user gives, built and checked before anyone is asked
+  // where it goes; the main window's CommandPanel sends it.
+  struct Command {
+    std::string Line;     // written as one line: CR LF follows it
+    QStringList Logged;   // as it is written
+    QString Unsent;       // logged when no panel takes it
+    QString WriteFailed;  // logged when its write fails
+  };
+  static Command Frame(uint8_t command);
+  // Logged as "SendData:" and the frame.
+  static Command FrameWithData(uint8_t command, const std::string& data);
+  // The dialogs' texts; nothing (after the warning "Data is not legal")
+  // when they cannot be sent.
+  std::optional<Command> SetIpCommand(const QString& ip, const QString& mask, const QString& gateway,
+                                      const QString& port);
+  std::optional<Command> SetMacCommand(const std::array<QString, 6>& fields);
+  // Command 21 in the 6-key build; "00" as a bare line in the 9-key build.
+  Command EERomClear() const;
+  // Writes it on connection n; false when it did not go out.
+  bool Send(const Command& c, int n);
 
  signals:
   void Log(const QString& line);

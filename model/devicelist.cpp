@@ -73,9 +73,10 @@ void DeviceList::Clear() {
   Tell(Change::Cleared, -1);
 }
 
-bool DeviceList::HasFullRow(std::string_view ip) const {
-  return std::any_of(rows_.begin(), rows_.end(),
-                     [ip](const std::string& row) { return IsFullRow(row) && AddressOf(row) == ip; });
+int DeviceList::FullRowOf(std::string_view ip) const {
+  const auto row = std::find_if(rows_.begin(), rows_.end(),
+                                [ip](const std::string& r) { return IsFullRow(r) && AddressOf(r) == ip; });
+  return row != rows_.end() ? static_cast<int>(row - rows_.begin()) : -1;
 }
 
 int DeviceList::ShownRow() const {

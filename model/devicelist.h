@@ -62,7 +62,9 @@ class DeviceList {
 
   // Whether a full row names the panel at `ip`; discovery asks the others
   // for their settings.
-  bool HasFullRow(std::string_view ip) const;
+  bool HasFullRow(std::string_view ip) const { return FullRowOf(ip) >= 0; }
+  // The first full row of the panel at `ip`, or -1.
+  int FullRowOf(std::string_view ip) const;
 
   // The row the panel fields show: the first shown row, else the last; -1
   // when the list is empty.

@@ -45,8 +45,11 @@ class DesktopBoxes : public MessageBoxes {
     }
   }
   bool Confirm(QWidget* parent, const QString& caption, const QString& text) override {
-    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    // Return and Escape both keep things as they are.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
   }
 
  private:

@@ -22,7 +22,8 @@ class MessageBoxes {
   enum class SaveAnswer { Save, Discard, Cancel };
   // Unsaved changes: save them, throw them away, or stop.
   virtual SaveAnswer AskSaveChanges(QWidget* parent, const QString& caption, const QString& text) = 0;
-  // Yes or no, for replacing a file.
+  // Yes or no: replacing a file, linking a panel. No is the default, and
+  // Escape answers it too.
   virtual bool Confirm(QWidget* parent, const QString& caption, const QString& text) = 0;
 };
 

@@ -127,12 +127,21 @@ class TForm1 : public QMainWindow, public Form1Controls {
   // The lamp's rule: the panel fields show an address, and the connection
   // at SelectedLink is open with that address as its peer.
   bool ShownPanelLinked() const;
-  // A command the user gives goes only to the panel shown as linked;
-  // otherwise one warning over `parent` (the window when null), and false.
-  // `noConnection` is the warning when no panel is connected at all.
+  // Where a command the user gives may go: true when the panel shown is
+  // linked, at once or after the user said Yes to linking the one panel
+  // the window can place (the connected panel the fields show, else the
+  // one at SelectedLink); the command then goes to SelectedLink. Otherwise
+  // nothing is to be sent: one warning over `parent` (the window when
+  // null), or the user said No. `noConnection` is the warning when no
+  // panel is connected at all. A transfer asks it as it starts.
   bool MayCommandPanel(QWidget* parent = nullptr, const char* noConnection = kDownloadNoPanel);
-  // A data-less command the user gives, to the panel shown as linked.
-  void CommandPanel(uint8_t command, QWidget* parent = nullptr);
+  // The one road of a command the user gives: the rule above, then the
+  // command written to the linked panel. False when nothing went out.
+  bool CommandPanel(const PanelLink::Command& c, QWidget* parent = nullptr,
+                    const char* noConnection = kDownloadNoPanel);
+  bool CommandPanel(uint8_t command, QWidget* parent = nullptr) {
+    return CommandPanel(PanelLink::Frame(command), parent);
+  }
 
   // The debug log: Forms::Log writes to its store; the memo Memo2 shows it
   // (Test > "Debug") and takes its lines only while shown.

@@ -47,6 +47,15 @@ QStringList AddressTokens(const QString& s) {
 
 void SetDataWidth(TListView* devices, int width) { devices->SetColumnWidth(1, width); }
 
+// A full row's address, mask, gateway and port into the panel fields; a
+// token missing leaves its field as it is.
+void ShowInPanelFields(PanelSetControls& p, const QStringList& t) {
+  if (t.size() >= 1) p.IPEdit1->SetIPString(t[0]);
+  if (t.size() >= 2) p.IPEdit2->SetIPString(t[1]);
+  if (t.size() >= 3) p.IPEdit3->SetIPString(t[2]);
+  if (t.size() >= 4) p.QelEdit1->setText(t[3]);
+}
+
 void ClearPanelNetFields(PanelSetControls& p) {
   for (TIPEdit* e : {p.IPEdit1, p.IPEdit2, p.IPEdit3}) e->clear();
   p.QelEdit1->clear();
@@ -188,13 +197,52 @@ void TForm1::UpdateLinkLamp() { QelBmpButton1->setEnabled(!ShownPanelLinked()); 
 
 bool TForm1::MayCommandPanel(QWidget* parent, const char* noConnection) {
   if (ShownPanelLinked()) return true;
-  const QString text = Utf8(IdTCPServer1->Count() == 0 ? noConnection : kShownPanelNotLinked);
-  F.Warn(parent ? parent : this, Utf8(F.V.BoxCaption), text);
+  QWidget* over = parent ? parent : this;
+  const QString caption = Utf8(F.V.BoxCaption);
+  LinkServer& server = *IdTCPServer1;
+  if (server.Count() == 0) {
+    F.Warn(over, caption, Utf8(noConnection));
+    return false;
+  }
+  // The one panel the window can place: the connected panel the fields
+  // show (the last of its connections, as "Reconnect" takes it), else the
+  // one the commands reach now.
+  const QString shown = IPEdit1->ShowsAddress() ? IPEdit1->IPString() : QString();
+  int named = -1;
+  for (int i = 0; !shown.isEmpty() && i < server.Count(); ++i)
+    if (server.PeerIp(i) == shown) named = i;
+  const bool shownConnected = named >= 0;
+  if (!shownConnected && server.IsOpen(SelectedLink)) named = SelectedLink;
+  if (named < 0) {
+    F.Warn(over, caption, Utf8(kShownPanelNotLinked));
+    return false;
+  }
+  const QString address = server.PeerIp(named);
+  const QString question = shownConnected    ? Utf8(kAskLinkShownPanel).arg(shown)
+                           : shown.isEmpty() ? Utf8(kAskLinkWhenNoneShown).arg(address)
+                                             : Utf8(kAskLinkConnectedPanel).arg(shown, address);
+  // The box runs the event loop: the panel may leave while it is up.
+  const quint64 id = server.LinkId(named);
+  if (!F.S.Boxes->Confirm(over, caption, question)) return false;
+  const int now = server.IndexOfLink(id);
+  if (now < 0) {
+    F.Warn(over, caption, Utf8(server.Count() == 0 ? noConnection : kShownPanelNotLinked));
+    return false;
+  }
+  const int row = Devices.FullRowOf(address.toStdString());
+  ShowInPanelFields(*this, row >= 0 ? AddressTokens(Utf8(Devices.Row(row))) : QStringList{address});
+  Link->Select(address, shownConnected ? -1 : now);
+  UpdateLinkLamp();
+  if (ShownPanelLinked()) return true;
+  // A Yes is never followed by nothing sent without a word.
+  F.Warn(over, caption, Utf8(kShownPanelNotLinked));
   return false;
 }
 
-void TForm1::CommandPanel(uint8_t command, QWidget* parent) {
-  if (MayCommandPanel(parent)) Link->SendCommand(command, SelectedLink);
+bool TForm1::CommandPanel(const PanelLink::Command& c, QWidget* parent, const char* noConnection) {
+  if (MayCommandPanel(parent, noConnection)) return Link->Send(c, SelectedLink);
+  if (!c.Unsent.isEmpty()) Log(c.Unsent);
+  return false;
 }
 
 void TForm1::ListView3Click() {
@@ -203,16 +251,9 @@ void TForm1::ListView3Click() {
   const std::string& text = Devices.Row(row);
   if (DeviceList::IsFullRow(text)) {
     const QStringList t = AddressTokens(Utf8(text));
-    if (t.size() >= 1) {
-      QelEdit8->setText(t[0]);
-      IPEdit1->SetIPString(t[0]);
-    }
-    if (t.size() >= 2) IPEdit2->SetIPString(t[1]);
-    if (t.size() >= 3) IPEdit3->SetIPString(t[2]);
-    if (t.size() >= 4) {
-      QelEdit1->setText(t[3]);
-      QelEdit9->setText(t[3]);
-    }
+    ShowInPanelFields(*this, t);
+    if (t.size() >= 1) QelEdit8->setText(t[0]);
+    if (t.size() >= 4) QelEdit9->setText(t[3]);
     UpdateLinkLamp();
     return;
   }
@@ -272,13 +313,8 @@ void TForm1::NetConfigAnswer(const NetSettings& s) {
   if (m.NewDeviceRow) {
     // The panel fields show the first full row, whichever panel answered.
     const QStringList t = AddressTokens(Utf8(Devices.Row(m.Shown)));
-    if (t.size() >= 1) {
-      IPEdit1->SetIPString(t[0]);
-      Link->PanelIp = IPEdit1->IPString();
-    }
-    if (t.size() >= 2) IPEdit2->SetIPString(t[1]);
-    if (t.size() >= 3) IPEdit3->SetIPString(t[2]);
-    if (t.size() >= 4) QelEdit1->setText(t[3]);
+    ShowInPanelFields(*this, t);
+    if (t.size() >= 1) Link->PanelIp = IPEdit1->IPString();
   }
   UpdateLinkLamp();
 }

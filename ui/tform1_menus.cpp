@@ -211,7 +211,7 @@ void TForm1::off1Click() { CommandPanel(cmd::DebugOff); }
 
 void TForm1::CPTPReconnet1Click() {
   if (!F.V.ReconnectRestartsServer) {
-    if (MayCommandPanel()) Link->SendCommandData(cmd::Reconnect, std::string("\x00\x56\x00\x03", 4));
+    CommandPanel(PanelLink::FrameWithData(cmd::Reconnect, std::string("\x00\x56\x00\x03", 4)));
     return;
   }
   // The server listens again if it stopped; its connections stay.
@@ -219,10 +219,7 @@ void TForm1::CPTPReconnet1Click() {
   Log(kServerRestarted);
 }
 
-// The 9-key build's clear goes to the first connection, whichever is linked.
-void TForm1::EERomclear1Click() {
-  if (!F.V.EeromClearAsCommand21 || MayCommandPanel()) Link->EERomClear();
-}
+void TForm1::EERomclear1Click() { CommandPanel(Link->EERomClear()); }
 void TForm1::EERomRead1Click() { CommandPanel(cmd::EepromRead); }
 void TForm1::EETab1Click() { F.S.Dialogs->Run(F.Form11); }
 
@@ -236,12 +233,8 @@ void TForm1::Name2Click() {
 void TForm1::POWNFunction1Click() {
   if (F.Form13) F.Form13->Ask(TForm13::Field::Data);
 }
-void TForm1::LocK1Click() {
-  if (MayCommandPanel()) Link->SendCommandData(cmd::KeyLock, std::string(1, '\x01'));
-}
-void TForm1::UnLock1Click() {
-  if (MayCommandPanel()) Link->SendCommandData(cmd::KeyLock, std::string(1, '\x00'));
-}
+void TForm1::LocK1Click() { CommandPanel(PanelLink::FrameWithData(cmd::KeyLock, std::string(1, '\x01'))); }
+void TForm1::UnLock1Click() { CommandPanel(PanelLink::FrameWithData(cmd::KeyLock, std::string(1, '\x00'))); }
 // The debug log emptied, then the model as lines in it.
 void TForm1::UpdateTest1Click() {
   ClearLog();

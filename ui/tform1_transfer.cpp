@@ -27,11 +27,16 @@ void AnswerRecord(TForm1& f, int link, bool eventRecord, bool accepted) {
 void TForm1::Download2Click() { F.S.Dialogs->Run(F.Form7); }
 
 void TForm1::Download1Click() {
-  // Without the panel shown to answer, clearing the model would only lose it.
-  if (!MayCommandPanel(nullptr, kUploadNoPanel)) return;
+  // Without a panel to answer, clearing the model would only lose it. Where
+  // the command goes is settled after the save question, which may take
+  // any time: the panel may have left by then.
+  if (IdTCPServer1->Count() == 0) {
+    F.Warn(Utf8(kUploadNoPanel));
+    return;
+  }
   if (!MayDiscardProject()) return;
+  if (!CommandPanel(PanelLink::Frame(cmd::Upload), nullptr, kUploadNoPanel)) return;
   EndUpload();
-  Link->SendCommand(cmd::Upload, SelectedLink);
   Upload.Begin(IdTCPServer1->LinkId(SelectedLink));
   HoldPaintingWhileRecordsCome();
   Import.Begin(transfer::ImportRoad::Upload);

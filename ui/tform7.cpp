@@ -126,14 +126,15 @@ void TForm7::Warn(const QString& text) { F.Warn(this, Utf8(F.V.BoxCaption), text
 
 void TForm7::Start() {
   if (Download.Running()) return;
-  if (!F.Form1->MayCommandPanel(this)) return;
-  LinkServer& server = *F.Link->Server();
-  const int n = F.Link->SelectedLink;
   switch (transfer::CheckDownload(*F.Model)) {
     case transfer::DownloadCheck::Ok: break;
     case transfer::DownloadCheck::NoEvents: Warn(Utf8(kDownloadNoEvents)); return;
     case transfer::DownloadCheck::PastEeprom: Warn(Utf8(kDownloadPastEeprom)); return;
   }
+  // Asked once what is sent is known to be sendable.
+  if (!F.Form1->MayCommandPanel(this)) return;
+  LinkServer& server = *F.Link->Server();
+  const int n = F.Link->SelectedLink;
   // Records arriving from here on are not the answer to any upload.
   F.Form1->EndUpload();
   link_ = server.LinkId(n);

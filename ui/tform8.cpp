@@ -60,8 +60,7 @@ void TForm8::FormShow() {
 }
 
 void TForm8::Button1Click() {
-  // Refused texts, or no panel linked, leave the dialog open.
-  if (!F.Form1->MayCommandPanel(this)) return;
-  if (!F.Link->SendSetIpFrame(MaskEdit1->text(), MaskEdit2->text(), MaskEdit3->text(), MaskEdit4->text())) return;
-  accept();
+  // Refused texts, or nothing sent, leave the dialog open.
+  const auto frame = F.Link->SetIpCommand(MaskEdit1->text(), MaskEdit2->text(), MaskEdit3->text(), MaskEdit4->text());
+  if (frame && F.Form1->CommandPanel(*frame, this)) accept();
 }

@@ -53,7 +53,6 @@ void TForm9::EditChange(int k) {
 }
 
 void TForm9::Button1Click() {
-  if (!F.Form1->MayCommandPanel(this)) return;
   std::array<QString, 6> fields;
   for (int k = 0; k < 6; ++k) {
     fields[k] = Edits[k]->text();
@@ -63,5 +62,6 @@ void TForm9::Button1Click() {
     }
   }
   // A pasted field that is not hex is refused there; the dialog stays open.
-  if (F.Link->SendSetMacFrame(fields)) accept();
+  const auto frame = F.Link->SetMacCommand(fields);
+  if (frame && F.Form1->CommandPanel(*frame, this)) accept();
 }

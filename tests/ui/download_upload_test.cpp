@@ -2,7 +2,10 @@
 // dialog's buttons and the main window's handlers.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +27,7 @@
 #include "tools/panelsim/panelsim.h"
 #include "tools/panelsim/protocol.h"
 #include "ui/tform7.h"
+#include "ui/tform8.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -115,6 +119,187 @@ TEST_P(RoundTrip, OpenedProjectDownloadedClearedUploadedSavesTheSameBytes) {
   EXPECT_EQ(BytesToSpacedHex(t.SaveAs("after")), BytesToSpacedHex(before));
   EXPECT_TRUE(t.Sim.Problems().isEmpty()) << t.Sim.Problems().join("; ").toStdString();
 }
+
+// The field engineer's road: a project made and saved with "Save" at the
+// desk, where the panel fields show `savedAt` (nothing: 0.0.0.0 is saved);
+// on site the panel joins and links as scripts/run links it, and the
+// project is opened: the fields show the file's address, the lamp is dark.
+struct OnSite {
+  OnSite(const Variant& v, const QString& savedAt) : P(v), F1(*P.W().Form1), D(*P.W().Form7) {
+    Forms& w = P.W();
+    w.Config.FrameGapMs = 10;
+    P.Dialogs.ShowThem = true;
+    AddKeyActionThroughDialog(w, 2, 2, 4);
+    AddEveryKind(F1, 1);
+    AddKeyActionThroughDialog(w, 1, 1, 1);
+    AddEveryKind(F1, 2);
+    if (!savedAt.isEmpty()) F1.IPEdit1->SetIPString(savedAt);
+    F1.Save1->trigger();
+    for (const auto& file : fs::directory_iterator(P.Dir.Path() / "Library" / "File"))
+      P.Files.NextOpen = QString::fromStdString(file.path().string());
+
+    panelsim::LinkSettings link = Linked::Link(F1);
+    Sim = std::make_unique<panelsim::PanelSim>(Linked::Settings(v), link);
+    EXPECT_TRUE(Sim->ConnectTo(QHostAddress(QStringLiteral("127.0.0.1"))));
+    EXPECT_TRUE(Until([&] { return F1.IdTCPServer1->Count() == 1; }));
+    for (int i = 0; i < 10; ++i) F1.Timer1Timer();  // the join check asks; the panel answers
+    EXPECT_TRUE(Until([&] { return !F1.QelBmpButton1->isEnabled(); }));
+    EXPECT_EQ(F1.IPEdit1->IPString(), "127.0.0.2");
+
+    F1.Open1->trigger();
+    EXPECT_EQ(F1.IPEdit1->IPString(), savedAt.isEmpty() ? "0.0.0.0" : savedAt);
+    EXPECT_TRUE(F1.QelBmpButton1->isEnabled());
+    EXPECT_TRUE(P.Boxes.Boxes.empty()) << P.Boxes.Boxes[0].Text.toStdString();
+    Sim->Core().ClearRecord();
+  }
+  std::vector<std::string> Record() const { return Sim->Core().RecordLines(); }
+  // The question's text, for the panel fields showing `savedAt`.
+  static QString Question(const QString& savedAt) {
+    return "No panel with the address shown (" + (savedAt.isEmpty() ? QString("0.0.0.0") : savedAt) +
+           ") is connected. Link the panel at 127.0.0.2 and send to it?";
+  }
+
+  TestProgram P;
+  TForm1& F1;
+  TForm7& D;
+  std::unique_ptr<panelsim::PanelSim> Sim;
+};
+
+// The desktop's own question box, answered by a key as it comes up; what
+// its default and Escape buttons were.
+struct RealBoxAnswer {
+  explicit RealBoxAnswer(int key) {
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [this, key] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      poll.stop();
+      Text = box->text();
+      const QAbstractButton* no = box->button(QMessageBox::No);
+      DefaultIsNo = no && box->defaultButton() == no;
+      EscapeIsNo = no && box->escapeButton() == no;
+      QTest::keyClick(box, static_cast<Qt::Key>(key));
+    });
+    poll.start();
+  }
+  QTimer poll;
+  QString Text;
+  bool DefaultIsNo = false, EscapeIsNo = false;
+};
+
+struct MainRoad : ::testing::TestWithParam<std::tuple<const Variant*, const char*>> {};
+
+// Download asks once to link the panel there; No, Return and Escape send
+// nothing; Yes links and shows it and downloads exactly the project; the
+// upload that follows asks nothing and reads it back.
+TEST_P(MainRoad, AProjectOpenedOnSiteDownloadsToTheLinkedPanelAfterOneQuestion) {
+  const Variant& v = *std::get<0>(GetParam());
+  const QString savedAt = std::get<1>(GetParam());
+  OnSite t(v, savedAt);
+  RecordingBoxes& boxes = t.P.Boxes;
+  const int events = [&] {
+    int n = 0;
+    for (int a = 1; a <= t.F1.F.Model->ActionCount; ++a) n += t.F1.F.Model->Actions[a].EventCount;
+    return n;
+  }();
+  t.F1.Download2->trigger();
+  ASSERT_TRUE(t.D.isVisible());
+
+  boxes.NextConfirm = false;
+  QTest::mouseClick(t.D.Button1, Qt::LeftButton);
+  ASSERT_EQ(boxes.Questions.size(), 1u);
+  EXPECT_EQ(boxes.Questions[0].Text, OnSite::Question(savedAt));
+  EXPECT_EQ(boxes.Questions[0].Caption, Utf8(v.BoxCaption));
+  boxes.Questions.clear();
+  for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Escape");
+    MessageBoxes* recording = t.P.W().S.Boxes;
+    t.P.W().S.Boxes = DesktopServices().Boxes;
+    RealBoxAnswer answer(key);
+    QTest::mouseClick(t.D.Button1, Qt::LeftButton);
+    t.P.W().S.Boxes = recording;
+    EXPECT_EQ(answer.Text, OnSite::Question(savedAt));
+    EXPECT_TRUE(answer.DefaultIsNo);
+    EXPECT_TRUE(answer.EscapeIsNo);
+  }
+  QTest::qWait(50);
+  EXPECT_TRUE(t.Record().empty()) << t.Record()[0];
+  EXPECT_FALSE(t.D.Download.Running());
+  EXPECT_TRUE(t.D.isVisible());
+  EXPECT_TRUE(t.F1.QelBmpButton1->isEnabled());
+  EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes[0].Text.toStdString();
+
+  boxes.NextConfirm = true;
+  QTest::mouseClick(t.D.Button1, Qt::LeftButton);
+  ASSERT_EQ(boxes.Questions.size(), 1u);
+  boxes.Questions.clear();
+  EXPECT_EQ(t.F1.IPEdit1->IPString(), "127.0.0.2");
+  // The panel's full row: the port it reported (its own end's).
+  QString row;
+  for (int r = 0; r < t.F1.ListView3->Count(); ++r)
+    if (t.F1.ListView3->SubItem(r, 0).startsWith("127.0.0.2 255.0.0.0 127.0.0.1 ")) row = t.F1.ListView3->SubItem(r, 0);
+  EXPECT_EQ(t.F1.IPEdit2->IPString(), "255.0.0.0");
+  EXPECT_EQ(t.F1.IPEdit3->IPString(), "127.0.0.1");
+  EXPECT_EQ(t.F1.QelEdit1->text(), row.section(u' ', 3));
+  EXPECT_FALSE(t.F1.QelBmpButton1->isEnabled());
+  EXPECT_EQ(t.F1.F.Link->PanelIp, "127.0.0.2");
+  ASSERT_TRUE(Until([&] { return t.D.Button1->text() == "Success"; }));
+  const std::vector<std::string> want = ExpectedFrames(*t.F1.F.Model);
+  const std::vector<std::string> got = t.Record();
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], BytesToSpacedHex(want[i])) << i;
+  QTest::mouseClick(t.D.Button1, Qt::LeftButton);  // "Success" closes
+  EXPECT_FALSE(t.D.isVisible());
+
+  t.F1.Download1->trigger();
+  EXPECT_TRUE(boxes.Questions.empty()) << boxes.Questions[0].Text.toStdString();
+  ASSERT_TRUE(Until([&] { return !t.F1.Uploading(); }));
+  EXPECT_TRUE(t.F1.LogText().contains("upload complete!!!"));
+  int back = 0;
+  for (int a = 1; a <= t.F1.F.Model->ActionCount; ++a) back += t.F1.F.Model->Actions[a].EventCount;
+  EXPECT_EQ(back, events);
+  EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes[0].Text.toStdString();
+  EXPECT_TRUE(t.Sim->Problems().isEmpty()) << t.Sim->Problems().join("; ").toStdString();
+}
+
+// Set IP, after the same opening: the dialog stays open on No, and on Yes
+// the panel takes the settings the dialog holds.
+TEST_P(MainRoad, SetIpAfterOpenAsksOnceThenSendsTheDialogsSettings) {
+  const Variant& v = *std::get<0>(GetParam());
+  const QString savedAt = std::get<1>(GetParam());
+  OnSite t(v, savedAt);
+  RecordingBoxes& boxes = t.P.Boxes;
+  t.F1.Reset1->trigger();
+  TForm8& d = *t.P.W().Form8;
+  ASSERT_TRUE(d.isVisible());
+  d.MaskEdit1->setText("127.0.0.9");
+  d.MaskEdit2->setText("255.0.0.0");
+  d.MaskEdit3->setText("127.0.0.1");
+  d.MaskEdit4->setText("4001");
+  boxes.NextConfirm = false;
+  QTest::mouseClick(d.Button1, Qt::LeftButton);
+  ASSERT_EQ(boxes.Questions.size(), 1u);
+  EXPECT_EQ(boxes.Questions[0].Text, OnSite::Question(savedAt));
+  EXPECT_TRUE(d.isVisible());
+  QTest::qWait(50);
+  EXPECT_TRUE(t.Record().empty());
+
+  boxes.NextConfirm = true;
+  QTest::mouseClick(d.Button1, Qt::LeftButton);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_FALSE(t.F1.QelBmpButton1->isEnabled());
+  ASSERT_TRUE(Until([&] { return !t.Record().empty(); }));
+  EXPECT_EQ(t.Record(), (std::vector<std::string>{"F1 12 7F 00 00 09 0F A1 FF 00 00 00 7F 00 00 01 F2 0D 0A "}));
+  EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes[0].Text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedWith, MainRoad,
+                         ::testing::Combine(::testing::Values(&kVantor, &kQuillet),
+                                            ::testing::Values("", "192.168.1.100")),
+                         [](const auto& info) {
+                           return std::get<0>(info.param)->Name +
+                                  std::string(*std::get<1>(info.param) ? "_ThePanelAt192_168_1_100" : "_NoPanel");
+                         });
 
 // What the panel does wrong during a download, and how the download ends.
 struct DownloadFault {
@@ -290,8 +475,8 @@ struct BeforeTick : QObject {
 
 // A panel resets its connection (SO_LINGER 0) after acknowledging four
 // frames of a download, and another panel connects: a reset is a close (the
-// fields keep the panel), so the next download goes nowhere until the other
-// panel's row is clicked, and then to it. The reset is noticed by the read
+// fields keep the panel), so the next download first asks to link the other
+// panel, and goes nowhere on No; once its row is clicked, it goes to it. The reset is noticed by the read
 // that finds it, or by the next frame's write when it comes just before it.
 TEST(TransferLinks, AfterAResetMidDownloadTheNextPanelTakesTheDownload) {
   for (const bool atTheWrite : {false, true}) {
@@ -353,13 +538,16 @@ TEST(TransferLinks, AfterAResetMidDownloadTheNextPanelTakesTheDownload) {
     ASSERT_TRUE(
         Until([&] { return f1.ListView3->SubItem(f1.ListView3->Count() - 1, 0).startsWith("127.0.0.2 255."); }));
     p.Boxes.Boxes.clear();
+    p.Boxes.NextConfirm = false;
     d.Button1Click();
     QTest::qWait(30);
     EXPECT_EQ(lines(next), 0);
     EXPECT_FALSE(d.Download.Running());
-    ASSERT_EQ(p.Boxes.Boxes.size(), 1u);
-    EXPECT_TRUE(p.Boxes.Boxes[0].Text.startsWith("The panel shown is not linked"));
-    p.Boxes.Boxes.clear();
+    EXPECT_TRUE(p.Boxes.Boxes.empty());
+    ASSERT_EQ(p.Boxes.Questions.size(), 1u);
+    EXPECT_EQ(p.Boxes.Questions[0].Text,
+              "No panel with the address shown (127.0.0.7) is connected. Link the panel at 127.0.0.2 and send to it?");
+    p.Boxes.Questions.clear();
     for (int r = 0; r < f1.ListView3->Count(); ++r)
       if (f1.ListView3->SubItem(r, 0) == "127.0.0.2 255.0.0.0 127.0.0.1 4001") f1.ListView3->Select(r);
     f1.ListView3Click();
@@ -369,6 +557,7 @@ TEST(TransferLinks, AfterAResetMidDownloadTheNextPanelTakesTheDownload) {
     EXPECT_EQ(BytesToSpacedHex(next.Received().substr(0, 5)), "F1 21 F2 0D 0A ");
     EXPECT_TRUE(d.Download.Running());
     EXPECT_TRUE(p.Boxes.Boxes.empty());
+    EXPECT_TRUE(p.Boxes.Questions.empty());
   }
 }
 

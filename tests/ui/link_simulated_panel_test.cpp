@@ -30,20 +30,24 @@ TEST(LinkWithSimulatedPanel, EveryCommandArrivesAsItsBytes) {
   EXPECT_EQ(f.F.Link->PanelIp, "127.0.0.2");
 
   const int n = f.F.Link->SelectedLink;
+  PanelLink& sender = *f.F.Link;
   for (uint8_t c : {cmd::FactoryDefault, cmd::DebugOn, cmd::DebugOff, cmd::EepromRead, cmd::LinkStatus,
                     cmd::MachineType, cmd::SoftwareVersion, cmd::IpInfo, cmd::Mac, cmd::NetConfig, cmd::IrLearn})
-    f.F.Link->SendCommand(c, n);
-  f.F.Link->SendCommandData(cmd::Reconnect, std::string("\x00\x56\x00\x03", 4));
-  f.F.Link->SendCommandData(cmd::KeyLock, std::string("\x01", 1));
-  f.F.Link->SendCommandData(cmd::KeyLock, std::string("\x00", 1));
-  f.F.Link->SendCommandData(cmd::SetType, "T1");
-  f.F.Link->SendCommandData(cmd::SetName, "Hall");
-  f.F.Link->SendCommandData(cmd::PownData, std::string("\x01\x02\x03", 3) + "abc");
-  ASSERT_TRUE(f.F.Link->SendSetIpFrame("127.0.0.9", "255.0.0.0", "127.0.0.1", "4001"));
-  ASSERT_TRUE(f.F.Link->SendSetIpFrame("127.0.0.9", "255.0.0.0", "127.0.0.1", ""));
-  ASSERT_TRUE(f.F.Link->SendSetMacFrame({"00", "1A", "2B", "3C", "4D", "5E"}));
-  f.F.Link->SendCommandData(cmd::TransferEnd, std::string("\x00\xA6", 2));
-  f.F.Link->EERomClear();
+    sender.SendCommand(c, n);
+  sender.Send(PanelLink::FrameWithData(cmd::Reconnect, std::string("\x00\x56\x00\x03", 4)), n);
+  sender.Send(PanelLink::FrameWithData(cmd::KeyLock, std::string("\x01", 1)), n);
+  sender.Send(PanelLink::FrameWithData(cmd::KeyLock, std::string("\x00", 1)), n);
+  sender.Send(PanelLink::FrameWithData(cmd::SetType, "T1"), n);
+  sender.Send(PanelLink::FrameWithData(cmd::SetName, "Hall"), n);
+  sender.Send(PanelLink::FrameWithData(cmd::PownData, std::string("\x01\x02\x03", 3) + "abc"), n);
+  for (const auto& frame : {sender.SetIpCommand("127.0.0.9", "255.0.0.0", "127.0.0.1", "4001"),
+                            sender.SetIpCommand("127.0.0.9", "255.0.0.0", "127.0.0.1", ""),
+                            sender.SetMacCommand({"00", "1A", "2B", "3C", "4D", "5E"})}) {
+    ASSERT_TRUE(frame);
+    sender.Send(*frame, n);
+  }
+  sender.Send(PanelLink::FrameWithData(cmd::TransferEnd, std::string("\x00\xA6", 2)), n);
+  sender.Send(sender.EERomClear(), n);
 
   const std::vector<std::string> expected = {"F1 14 F2 0D 0A ",
                                              "F1 15 F2 0D 0A ",

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
+#include "model/hex.h"
 #include "simpanel_fixture.h"
 #include "ui/tform10.h"
 #include "ui/tform11.h"
@@ -190,6 +192,24 @@ TEST_F(VantorDialogs, ModifySendsTypeNameAndPownData) {
   QTest::mouseClick(d.Button1, Qt::LeftButton);
   EXPECT_FALSE(d.isVisible());
   EXPECT_TRUE(Quiet());
+}
+
+// Each showing of "Modify" takes what is typed at once, wherever the OK
+// clicked the time before left the focus.
+TEST_F(VantorDialogs, ModifyTakesWhatIsTypedAsItComesUpEveryTime) {
+  TForm13& d = *W().Form13;
+  for (const char* name : {"Hall", "Lobby", "Stage"}) {
+    SCOPED_TRACE(name);
+    F1.Name2->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), name);
+    QTest::mouseClick(d.Button1, Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+    std::string frame = "F1 61 ";
+    for (const char* c = name; *c; ++c) frame += BytesToSpacedHex(std::string(1, *c));
+    EXPECT_EQ(NextFrame(), frame + "F2 0D 0A ");
+  }
 }
 
 TEST_F(VantorDialogs, DeviceEntryAddsAFullRowOnlyWithAPort) {

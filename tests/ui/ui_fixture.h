@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/project1.h"
@@ -25,17 +26,26 @@ class RecordingBoxes : public MessageBoxes {
   }
   // Questions are kept apart from the warnings, answered as the test says.
   SaveAnswer AskSaveChanges(QWidget*, const QString& caption, const QString& text) override {
-    Questions.push_back({caption, text});
+    Asked(caption, text);
     return NextSaveAnswer;
   }
   bool Confirm(QWidget*, const QString& caption, const QString& text) override {
-    Questions.push_back({caption, text});
+    Asked(caption, text);
     return NextConfirm;
   }
   std::vector<RecordedBox> Boxes;
   std::vector<RecordedBox> Questions;
   SaveAnswer NextSaveAnswer = SaveAnswer::Discard;
   bool NextConfirm = true;
+  // Run once, while the next question is up: what happens meanwhile (a
+  // real box runs the event loop as it waits).
+  std::function<void()> WhileAsking;
+
+ private:
+  void Asked(const QString& caption, const QString& text) {
+    Questions.push_back({caption, text});
+    if (const std::function<void()> meanwhile = std::exchange(WhileAsking, nullptr)) meanwhile();
+  }
 };
 
 class ScriptedFiles : public FileDialogs {

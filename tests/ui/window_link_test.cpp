@@ -22,6 +22,7 @@
 #include "link/protocol.h"
 #include "link/server.h"
 #include "model/hex.h"
+#include "model/texts.h"
 #include "ui/tform10.h"
 #include "ui/tform11.h"
 #include "ui/tform13.h"
@@ -85,7 +86,7 @@ TEST_F(Link, ReconnectSelectsThePanelAndCommandsReachIt) {
   EXPECT_EQ(F1.F.Link->PanelIp, "127.0.0.3");
   EXPECT_FALSE(F1.QelBmpButton1->isEnabled());
   F1.F.Link->SendCommand(cmd::LinkStatus, F1.F.Link->SelectedLink);
-  F1.F.Link->SendCommandData(cmd::TransferEnd, B({0x00, 0xA6}));
+  F1.F.Link->Send(PanelLink::FrameWithData(cmd::TransferEnd, B({0x00, 0xA6})), F1.F.Link->SelectedLink);
   ASSERT_TRUE(QTest::qWaitFor([&] { return b->received.size() >= 12; }, 2000));
   EXPECT_EQ(BytesToSpacedHex(b->Received()), "F1 41 F2 0D 0A F1 1F 00 A6 F2 0D 0A ");
   EXPECT_TRUE(a->received.isEmpty());
@@ -171,14 +172,18 @@ TEST_F(Link, SendersRefuseWhatTheyCannotSend) {
   F1.F.Link->SendCommand(cmd::LinkStatus, 0);  // no connection: no log line, nothing written
   EXPECT_FALSE(F1.LogText().contains("F1 41 F2"));
   auto a = Connect("127.0.0.2");
-  EXPECT_FALSE(F1.F.Link->SendSetIpFrame("127.0.0.300", "255.255.255.0", "127.0.0.1", "4001"));
-  EXPECT_FALSE(F1.F.Link->SendSetIpFrame("127.0.0.3", "255.255.255.0", "127.0.0.1", "70000"));
-  EXPECT_FALSE(F1.F.Link->SendSetMacFrame({"00", "11", "zz", "33", "44", "55"}));
+  PanelLink& link = *F1.F.Link;
+  EXPECT_FALSE(link.SetIpCommand("127.0.0.300", "255.255.255.0", "127.0.0.1", "4001"));
+  EXPECT_FALSE(link.SetIpCommand("127.0.0.3", "255.255.255.0", "127.0.0.1", "70000"));
+  EXPECT_FALSE(link.SetMacCommand({"00", "11", "zz", "33", "44", "55"}));
   ASSERT_EQ(P.Boxes.Boxes.size(), 3u);
   EXPECT_EQ(P.Boxes.Boxes[0].Text, "Data is not legal");
-  EXPECT_TRUE(F1.F.Link->SendSetIpFrame("127.0.0.3", "255.255.255.0", "127.0.0.1", ""));
-  EXPECT_TRUE(F1.F.Link->SendSetMacFrame({"00", "11", "22", "33", "44", "55"}));
-  F1.F.Link->EERomClear();
+  for (const auto& frame : {link.SetIpCommand("127.0.0.3", "255.255.255.0", "127.0.0.1", ""),
+                            link.SetMacCommand({"00", "11", "22", "33", "44", "55"})}) {
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(link.Send(*frame, 0));
+  }
+  EXPECT_TRUE(link.Send(link.EERomClear(), 0));
   ASSERT_TRUE(QTest::qWaitFor([&] { return a->received.size() >= 15 + 2 + 11 + 4; }, 2000));
   EXPECT_EQ(BytesToSpacedHex(a->Received()),
             "F1 12 7F 00 00 03 FF FF FF 00 7F 00 00 01 F2 0D 0A F1 13 00 11 22 33 44 55 F2 0D 0A 30 30 0D 0A ");
@@ -540,15 +545,22 @@ std::vector<PanelCommand> PanelCommands() {
   };
 }
 
-// The 6-key build's "EERom Clear" is command 21 to the linked panel.
-PanelCommand QuilletEERomClear() { return MenuItem("EERom Clear", false, &MainMenus::EERomclear1, "F1 21 F2 "); }
+// "EERom Clear": command 21 in the 6-key build, the bare line "00" in the 9-key build.
+PanelCommand EERomClear(const Variant& v) {
+  return MenuItem("EERom Clear", false, &MainMenus::EERomclear1,
+                  v.EeromClearAsCommand21 ? "F1 21 F2 " : "30 30 0D 0A ");
+}
 
 // How panels came and went and what the user chose, and where the commands
-// then go: the panel at 127.0.0.x, or nowhere (0).
+// then go: with the lamp lit, to the panel at 127.0.0.x (Reaches) without
+// a word; otherwise each asks (Asks), and Yes links the panel at 127.0.0.x
+// (Links), whose full row the fields then show. NoPanel: nothing to ask.
 struct CommandRoad {
   const char* Name;
   std::vector<Moment> Moments;
   int Reaches;
+  const char* Asks = nullptr;
+  int Links = 0;
 };
 void PrintTo(const CommandRoad& r, std::ostream* os) { *os << r.Name; }
 
@@ -561,27 +573,37 @@ const std::vector<Moment> kALinks = {{Act::Connect, 2, false, ""}, {Act::Answer,
 std::vector<Moment> Swap(Act leaves) {
   return Then(kALinks, {{leaves, 2, false, kA}, {Act::Connect, 3, false, kA}, {Act::Answer, 3, false, kA}});
 }
+// A and B connected and answered, B linked.
+const std::vector<Moment> kBLinkedBesideA = Then(kALinks, {{Act::Connect, 3, true, kA},
+                                                           {Act::Answer, 3, true, kA},
+                                                           {Act::ClickRow, 3, false, kB},
+                                                           {Act::Reconnect, 0, true, kB}});
+
+const char* const kAsksForBInsteadOfA =
+    "No panel with the address shown (127.0.0.2) is connected. Link the panel at 127.0.0.3 and send to it?";
 
 const CommandRoad kCommandRoads[] = {
     {"NoPanel", {}, 0},
     // As scripts/run links its panel: the join check asks, the panel answers.
     {"OnePanelAsItJoins", {{Act::Connect, 2, false, ""}, {Act::Second, 2, false, ""}, {Act::Answer, 2, true, kA}}, 2},
-    {"AClosesThenBAnswers", Swap(Act::Close), 0},
-    {"AResetsThenBAnswers", Swap(Act::Reset), 0},
+    {"AClosesThenBAnswers", Swap(Act::Close), 0, kAsksForBInsteadOfA, 3},
+    {"AResetsThenBAnswers", Swap(Act::Reset), 0, kAsksForBInsteadOfA, 3},
     {"BsRowAfterTheSwap", Then(Swap(Act::Close), {{Act::ClickRow, 3, true, kB}}), 3},
     {"BReconnectedAfterTheSwap", Then(Swap(Act::Reset), {{Act::ClickRow, 3, true, kB}, {Act::Reconnect, 0, true, kB}}),
      3},
     {"AsRowAfterBWasReconnected",
      Then(Swap(Act::Close),
           {{Act::ClickRow, 3, true, kB}, {Act::Reconnect, 0, true, kB}, {Act::ClickRow, 2, false, kA}}),
-     0},
-    {"AsRowWhileBIsLinkedAndAIsThere",
-     Then(kALinks, {{Act::Connect, 3, true, kA},
-                    {Act::Answer, 3, true, kA},
-                    {Act::ClickRow, 3, false, kB},
-                    {Act::Reconnect, 0, true, kB},
-                    {Act::ClickRow, 2, false, kA}}),
-     0},
+     0, kAsksForBInsteadOfA, 3},
+    // A, connected first, is not where B's commands go.
+    {"BLinkedWhileAIsThere", kBLinkedBesideA, 3},
+    {"AsRowWhileBIsLinkedAndAIsThere", Then(kBLinkedBesideA, {{Act::ClickRow, 2, false, kA}}), 0,
+     "The panel shown (127.0.0.2) is not linked. Link it and send to it?", 2},
+    {"BsRowWhileAIsLinked",
+     Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}), 0,
+     "The panel shown (127.0.0.3) is not linked. Link it and send to it?", 3},
+    {"ClearAllWhileLinked", Then(kALinks, {{Act::ClearAll, 0, false, ""}}), 0,
+     "No panel is shown. Link the panel at 127.0.0.2 and send to it?", 2},
     // Its address typed while A is linked, then "Reconnect".
     {"APanelThatNeverAnswers",
      Then(kALinks,
@@ -591,7 +613,7 @@ const CommandRoad kCommandRoads[] = {
     {"APanelNamingAnotherAddress",
      Then(kALinks,
           {{Act::Connect, 4, true, kA}, {Act::AnswerAs, 4, true, kA, 8}, {Act::ClickRow, 8, false, "127.0.0.8"}}),
-     0},
+     0, "No panel with the address shown (127.0.0.8) is connected. Link the panel at 127.0.0.2 and send to it?", 2},
     {"APanelNamingAnotherAddressTypedAndReconnected",
      Then(kALinks, {{Act::Connect, 4, true, kA},
                     {Act::AnswerAs, 4, true, kA, 8},
@@ -601,14 +623,25 @@ const CommandRoad kCommandRoads[] = {
      4},
 };
 
-struct CommandsReach : ::testing::TestWithParam<std::tuple<const Variant*, CommandRoad>> {};
+struct CommandsReach : ::testing::TestWithParam<std::tuple<const Variant*, CommandRoad>> {
+  // The questions asked about linking a panel, Upload's save question left out.
+  static std::vector<RecordedBox> LinkQuestions(const RecordingBoxes& b) {
+    std::vector<RecordedBox> q;
+    for (const RecordedBox& box : b.Questions)
+      if (box.Text != Utf8(kAskSaveChanges)) q.push_back(box);
+    return q;
+  }
+};
 
-// Each command goes to the panel the lamp shows as linked, and only then;
-// otherwise nothing is sent and one warning says why.
-TEST_P(CommandsReach, OnlyThePanelShownAsLinked) {
+// Each command goes to the panel the lamp shows as linked without a word.
+// Where the lamp is dark, each asks once to link the panel the window can
+// place: No sends nothing; Yes links it, and the commands then go to it.
+// With no panel at all, nothing is sent and one warning says why.
+TEST_P(CommandsReach, OnlyThePanelShownAsLinkedOrTheOneTheUserLinks) {
   const Variant& v = *std::get<0>(GetParam());
   const CommandRoad& road = std::get<1>(GetParam());
   LampRun run(v);
+  RecordingBoxes& boxes = run.P.Boxes;
   run.P.Dialogs.ShowThem = true;
   run.F1.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&run.F1));
@@ -617,37 +650,94 @@ TEST_P(CommandsReach, OnlyThePanelShownAsLinked) {
   run.Walk(road.Moments);
   if (HasFatalFailure()) return;
   for (auto& [x, panel] : run.Panels) panel->received.clear();
-  run.P.Boxes.Boxes.clear();
+  boxes.Boxes.clear();
+  const int events = run.P.W().Model->Actions[1].EventCount;
 
   std::vector<PanelCommand> commands = PanelCommands();
-  if (v.EeromClearAsCommand21) commands.insert(commands.end() - 1, QuilletEERomClear());
-  for (const PanelCommand& c : commands) {
-    if (c.VantorOnly && &v != &kVantor) continue;
-    SCOPED_TRACE(c.Name);
-    c.Give(run);
-    if (road.Reaches != 0) {
-      FakePanel& panel = *run.Panels.at(road.Reaches);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return panel.received.endsWith("\r\n"); }, 2000));
-      EXPECT_TRUE(BytesToSpacedHex(panel.Received()).starts_with(c.Frame)) << BytesToSpacedHex(panel.Received());
-      EXPECT_EQ(panel.received.count("\r\n"), 1);
-      panel.received.clear();
-      EXPECT_TRUE(run.P.Boxes.Boxes.empty()) << run.P.Boxes.Boxes[0].Text.toStdString();
-    } else {
-      ASSERT_EQ(run.P.Boxes.Boxes.size(), 1u);
-      const QString why = run.Panels.empty() ? c.NoPanel
-                                             : "The panel shown is not linked: nothing was sent. To link it, click "
-                                               "its row in the device list, then choose Connection > TCP/IP > "
-                                               "Reconnect.";
-      EXPECT_EQ(run.P.Boxes.Boxes[0].Text, why);
-      EXPECT_EQ(run.P.Boxes.Boxes[0].Caption, Utf8(v.BoxCaption));
-    }
-    run.P.Boxes.Boxes.clear();
+  commands.insert(commands.end() - 1, EERomClear(v));
+  std::erase_if(commands, [&](const PanelCommand& c) { return c.VantorOnly && &v != &kVantor; });
+  const auto closeDialogs = [&] {
     for (QDialog* d : run.P.Dialogs.Shown)
       if (d->isVisible()) d->reject();
+  };
+  // The command reaches the panel at 127.0.0.x, and no word is said.
+  const auto expectReached = [&](const PanelCommand& c, int x) {
+    FakePanel& panel = *run.Panels.at(x);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.received.endsWith("\r\n"); }, 2000));
+    EXPECT_TRUE(BytesToSpacedHex(panel.Received()).starts_with(c.Frame)) << BytesToSpacedHex(panel.Received());
+    EXPECT_EQ(panel.received.count("\r\n"), 1);
+    panel.received.clear();
+    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes[0].Text.toStdString();
+  };
+  const auto expectNothingReceived = [&] {
+    QTest::qWait(50);
+    for (auto& [x, panel] : run.Panels) EXPECT_TRUE(panel->received.isEmpty()) << x << ": " << panel->Received();
+  };
+
+  if (road.Asks) {
+    // No, to every command.
+    boxes.NextConfirm = false;
+    for (const PanelCommand& c : commands) {
+      SCOPED_TRACE(std::string("No: ") + c.Name);
+      c.Give(run);
+      const std::vector<RecordedBox> asked = LinkQuestions(boxes);
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_EQ(asked[0].Text.toStdString(), road.Asks);
+      EXPECT_EQ(asked[0].Caption, Utf8(v.BoxCaption));
+      EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes[0].Text.toStdString();
+      boxes.Questions.clear();
+      closeDialogs();
+    }
+    expectNothingReceived();
+    ExpectLamp(run.F1, false);
+    EXPECT_FALSE(run.F1.Uploading());
+    EXPECT_EQ(run.P.W().Model->Actions[1].EventCount, events);  // No to Upload cleared nothing
+
+    // Yes, to the first: the panel named is linked and shown, its full row
+    // where the list has one, and takes it.
+    const QString linked = LampRun::Ip(road.Links);
+    bool listed = false;
+    for (int r = 0; r < run.F1.ListView3->Count(); ++r)
+      listed |= run.F1.ListView3->SubItem(r, 0) == linked + " 255.0.0.0 127.0.0.1 4001";
+    const QString mask = listed ? "255.0.0.0" : ShownAddress(*run.F1.IPEdit2);
+    const QString port = listed ? "4001" : run.F1.QelEdit1->text();
+    boxes.NextConfirm = true;
+    SCOPED_TRACE(std::string("Yes: ") + commands.front().Name);
+    commands.front().Give(run);
+    ASSERT_EQ(LinkQuestions(boxes).size(), 1u);
+    boxes.Questions.clear();
+    expectReached(commands.front(), road.Links);
+    closeDialogs();
+    EXPECT_EQ(ShownAddress(*run.F1.IPEdit1), linked);
+    EXPECT_EQ(ShownAddress(*run.F1.IPEdit2), mask);
+    EXPECT_EQ(run.F1.QelEdit1->text(), port);
+    EXPECT_EQ(run.F1.F.Link->PanelIp, linked);
+    EXPECT_EQ(run.F1.IdTCPServer1->PeerIp(run.F1.F.Link->SelectedLink), linked);
+    ExpectLamp(run.F1, true);
+    commands.erase(commands.begin());
   }
-  QTest::qWait(50);
-  for (auto& [x, panel] : run.Panels) EXPECT_TRUE(panel->received.isEmpty()) << x << ": " << panel->Received();
-  if (road.Reaches == 0) EXPECT_FALSE(run.F1.Uploading());
+
+  // The rest go without a question: to the panel linked, or nowhere.
+  const int reaches = road.Asks ? road.Links : road.Reaches;
+  for (const PanelCommand& c : commands) {
+    SCOPED_TRACE(c.Name);
+    c.Give(run);
+    EXPECT_TRUE(LinkQuestions(boxes).empty()) << LinkQuestions(boxes)[0].Text.toStdString();
+    if (reaches != 0) {
+      expectReached(c, reaches);
+    } else {
+      ASSERT_EQ(boxes.Boxes.size(), 1u);
+      EXPECT_EQ(boxes.Boxes[0].Text, c.NoPanel);
+      EXPECT_EQ(boxes.Boxes[0].Caption, Utf8(v.BoxCaption));
+    }
+    boxes.Boxes.clear();
+    boxes.Questions.clear();
+    closeDialogs();
+  }
+  expectNothingReceived();
+  if (reaches == 0) {
+    EXPECT_FALSE(run.F1.Uploading());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, CommandsReach,
@@ -655,6 +745,88 @@ INSTANTIATE_TEST_SUITE_P(Roads, CommandsReach,
                          [](const auto& info) {
                            return std::get<0>(info.param)->Name + std::string("_") + std::get<1>(info.param).Name;
                          });
+
+// The panel a question names leaves while the question is up: Yes then
+// sends nothing anywhere and one warning says why.
+TEST(CommandQuestion, APanelThatLeavesWhileAskedGetsNothing) {
+  const struct {
+    const char* Name;
+    std::vector<Moment> Moments;
+    int Leaves;
+    const char* Warning;
+  } cases[] = {
+      {"the only panel", Swap(Act::Close), 3, "No panel is linked: nothing was sent"},
+      {"beside the linked one",
+       Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}), 3,
+       "The panel shown is not linked: nothing was sent. To link it, click its row in the device list, then choose "
+       "Connection > TCP/IP > Reconnect."},
+  };
+  for (const Variant* v : {&kVantor, &kQuillet})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(v->Name) + ", " + c.Name);
+      LampRun run(*v);
+      run.F1.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&run.F1));
+      run.Walk(c.Moments);
+      if (::testing::Test::HasFatalFailure()) return;
+      for (auto& [x, panel] : run.Panels) panel->received.clear();
+      RecordingBoxes& boxes = run.P.Boxes;
+      const int count = run.F1.IdTCPServer1->Count();
+      boxes.WhileAsking = [&] { run.Do({Act::Close, c.Leaves, false, ""}); };
+      boxes.NextConfirm = true;
+      run.F1.FactoryDefalt1->trigger();
+      EXPECT_EQ(run.F1.IdTCPServer1->Count(), count - 1);
+      ASSERT_EQ(boxes.Questions.size(), 1u);
+      ASSERT_EQ(boxes.Boxes.size(), 1u);
+      EXPECT_EQ(boxes.Boxes[0].Text.toStdString(), c.Warning);
+      QTest::qWait(50);
+      for (auto& [x, panel] : run.Panels) EXPECT_TRUE(panel->received.isEmpty()) << x << ": " << panel->Received();
+      ExpectLamp(run.F1, false);
+    }
+}
+
+// "Upload" settles where it goes after its save question, which may take
+// any time: the panel linked when it was chosen may be gone by the answer.
+// Nothing is sent and nothing cleared unless a panel is there and linked.
+TEST(CommandQuestion, UploadAsksAfterItsSaveQuestion) {
+  for (const Variant* v : {&kVantor, &kQuillet})
+    for (const bool another : {false, true}) {
+      SCOPED_TRACE(std::string(v->Name) + (another ? ", B connected" : ", A alone"));
+      LampRun run(*v);
+      run.F1.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&run.F1));
+      AddKeyActionThroughDialog(run.P.W(), 1, 0);
+      AddEveryKind(run.F1, 1);
+      const int events = run.P.W().Model->Actions[1].EventCount;
+      std::vector<Moment> moments = kALinks;
+      if (another) moments.insert(moments.end(), {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}});
+      run.Walk(moments);
+      if (::testing::Test::HasFatalFailure()) return;
+      for (auto& [x, panel] : run.Panels) panel->received.clear();
+      RecordingBoxes& boxes = run.P.Boxes;
+      boxes.NextSaveAnswer = MessageBoxes::SaveAnswer::Discard;
+      boxes.NextConfirm = false;
+      boxes.WhileAsking = [&] { run.Do({Act::Close, 2, false, ""}); };
+      run.F1.Download1->trigger();
+
+      ASSERT_FALSE(boxes.Questions.empty());
+      EXPECT_EQ(boxes.Questions[0].Text, Utf8(kAskSaveChanges));
+      if (another) {
+        ASSERT_EQ(boxes.Questions.size(), 2u);
+        EXPECT_EQ(boxes.Questions[1].Text.toStdString(), kAsksForBInsteadOfA);
+        EXPECT_TRUE(boxes.Boxes.empty());
+      } else {
+        EXPECT_EQ(boxes.Questions.size(), 1u);
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_EQ(boxes.Boxes[0].Text, "No panel is linked: the configuration was left as it is");
+      }
+      QTest::qWait(50);
+      for (auto& [x, panel] : run.Panels) EXPECT_TRUE(panel->received.isEmpty()) << x << ": " << panel->Received();
+      EXPECT_FALSE(run.F1.Uploading());
+      EXPECT_EQ(run.P.W().Model->ActionCount, 1);
+      EXPECT_EQ(run.P.W().Model->Actions[1].EventCount, events);
+    }
+}
 
 // A click on a device row fills the fields and leaves the list's columns
 // where they were, also once Qt's delayed scroll to the clicked cell is due.
@@ -686,9 +858,10 @@ struct QuilletLink : Link {
   QuilletLink() : Link(kQuillet) {}
 };
 
-TEST_F(QuilletLink, EERomClearIsCommand21ToTheSelectedPanel) {
+TEST_F(QuilletLink, EERomClearIsCommand21ToTheLinkedPanel) {
   auto a = Connect("127.0.0.2");
-  F1.F.Link->EERomClear();
+  ASSERT_TRUE(LinkPanelAt(F1, "127.0.0.2"));
+  F1.EERomclear1->trigger();
   ASSERT_TRUE(QTest::qWaitFor([&] { return a->received.size() >= 5; }, 2000));
   EXPECT_EQ(BytesToSpacedHex(a->Received()), "F1 21 F2 0D 0A ");
 }
