@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 #include "controls/qeltrackbars.h"
 #include "model/events.h"
@@ -158,28 +159,46 @@ bool PasteLimit::ContextMenu(QContextMenuEvent* e) {
   return true;
 }
 
-bool PasteLimit::MovedWithin(const QDropEvent* d) const {
-  return (d->source() == memo_ || d->source() == memo_->viewport()) && d->dropAction() == Qt::MoveAction;
+bool PasteLimit::FromWithin(const QDropEvent* d) const {
+  return d->source() == memo_ || d->source() == memo_->viewport();
 }
+
+bool PasteLimit::MovedWithin(const QDropEvent* d) const { return FromWithin(d) && d->dropAction() == Qt::MoveAction; }
 
 // What comes in is judged the same wherever it lands.
 PasteLimit::Verdict PasteLimit::JudgeDrop(const QDropEvent* d) const {
   return d->mimeData() ? Judge(d->mimeData()->text(), 0, 0) : Verdict::Fits;
 }
 
-bool PasteLimit::Drag(QDragMoveEvent* d, bool entering) {
-  if (entering) drag_ = JudgeDrop(d);
-  // Text moved within the memo leaves its size as it was.
-  if (drag_ == Verdict::Fits || MovedWithin(d)) return false;
-  // The drop will be refused with a warning, so it is let come; the source
-  // is told it is a copy at most, so that it never deletes what it sent.
-  if (d->possibleActions() & Qt::CopyAction) {
-    d->setDropAction(Qt::CopyAction);
-    d->accept();
-  } else {
+void PasteLimit::AsCopy(QDropEvent* d) {
+  if (!(d->possibleActions() & Qt::CopyAction)) {
+    d->setDropAction(Qt::IgnoreAction);
     d->ignore();
+    return;
   }
-  return true;
+  // Qt's own handling accepts the action the event proposes, and keeps the
+  // drop caret, the scrolling at the edges and the insertion.
+  std::unique_ptr<QDropEvent> copy;
+  const QPoint at = d->position().toPoint();
+  if (d->type() == QEvent::DragEnter)
+    copy = std::make_unique<QDragEnterEvent>(at, Qt::CopyAction, d->mimeData(), d->buttons(), d->modifiers());
+  else if (d->type() == QEvent::DragMove)
+    copy = std::make_unique<QDragMoveEvent>(at, Qt::CopyAction, d->mimeData(), d->buttons(), d->modifiers());
+  else
+    copy = std::make_unique<QDropEvent>(d->position(), Qt::CopyAction, d->mimeData(), d->buttons(), d->modifiers());
+  // A move comes with the answer before it.
+  if (d->type() == QEvent::DragMove && d->isAccepted()) {
+    copy->setDropAction(Qt::CopyAction);
+    copy->accept();
+  }
+  copy_ = copy.get();
+  QCoreApplication::sendEvent(memo_->viewport(), copy.get());
+  copy_ = nullptr;
+  // For a drag of this program Qt proposes the drag's own default action,
+  // a move perhaps: the answer is a copy all the same.
+  const bool taken = copy->isAccepted() && copy->dropAction() != Qt::IgnoreAction;
+  d->setDropAction(taken ? Qt::CopyAction : Qt::IgnoreAction);
+  d->setAccepted(taken);
 }
 
 bool PasteLimit::eventFilter(QObject* watched, QEvent* e) {
@@ -216,21 +235,29 @@ bool PasteLimit::eventFilter(QObject* watched, QEvent* e) {
       return true;
     }
     case QEvent::DragEnter:
-    case QEvent::DragMove: return onViewport && Drag(static_cast<QDragMoveEvent*>(e), e->type() == QEvent::DragEnter);
+    case QEvent::DragMove:
     case QEvent::Drop: {
       auto* d = static_cast<QDropEvent*>(e);
-      if (!onViewport || !d->mimeData() || MovedWithin(d)) return false;
-      // What the drop brings, which its source may have changed since the
-      // drag entered.
-      const Verdict v = JudgeDrop(d);
-      if (v == Verdict::Fits) return false;
-      // Ignored, so that the source keeps its text.
-      d->setDropAction(Qt::IgnoreAction);
-      d->ignore();
-      // The drop caret Qt drew during the drag goes with it.
-      QDragLeaveEvent leave;
-      QCoreApplication::sendEvent(memo_->viewport(), &leave);
-      Refuse(v);
+      if (!onViewport || d == copy_) return false;
+      // The drop is judged by what it brings, which its source may have
+      // changed since the drag entered; text moved within the memo leaves
+      // its size as it was.
+      const bool within = FromWithin(d);
+      if (e->type() == QEvent::Drop && (within || (d->possibleActions() & Qt::CopyAction)) && !MovedWithin(d)) {
+        const Verdict v = JudgeDrop(d);
+        if (v != Verdict::Fits) {
+          // Ignored, so that the source keeps its text.
+          d->setDropAction(Qt::IgnoreAction);
+          d->ignore();
+          // The drop caret Qt drew during the drag goes with it.
+          QDragLeaveEvent leave;
+          QCoreApplication::sendEvent(memo_->viewport(), &leave);
+          Refuse(v);
+          return true;
+        }
+      }
+      if (within) return false;
+      AsCopy(d);
       return true;
     }
     default: return false;

@@ -6,12 +6,17 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <functional>
+#include <memory>
 #include <QTest>
 
 #include "bytes.h"
+#include "linked_fixture.h"
 #include "model/hex.h"
 #include "ui/textcodec.h"
 #include "ui/tform1.h"
@@ -292,6 +297,52 @@ TEST_F(EventSet, MemosHoldBytes) {
   EXPECT_TRUE(F1.QelMemo1->toPlainText().isEmpty());
 }
 
+// A drag from another program, handed to the window as Qt's platform layer
+// hands it: an entry, moves that carry the last answer, the drop.
+class WindowDrag {
+ public:
+  WindowDrag(QWidget* window, const QString& text, Qt::DropActions actions, Qt::DropAction proposed)
+      : window_(window->windowHandle()), actions_(actions), proposed_(proposed) {
+    data_.setText(text);
+  }
+  // The action the source is told, after a move to `at` of `widget`.
+  Qt::DropAction MoveTo(QWidget* widget, QPoint at) {
+    const QPoint p = widget->mapTo(widget->window(), at);
+    if (!entered_) {
+      entered_ = true;
+      QDragEnterEvent e(p, actions_, &data_, Qt::LeftButton, Modifiers());
+      QCoreApplication::sendEvent(window_, &e);
+      answer_ = e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+    }
+    QDragMoveEvent e(p, actions_, &data_, Qt::LeftButton, Modifiers());
+    if (answer_ != Qt::IgnoreAction && (actions_ & answer_)) {
+      e.setDropAction(answer_);
+      e.accept();
+    }
+    QCoreApplication::sendEvent(window_, &e);
+    answer_ = e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+    return answer_;
+  }
+  // What the source offers, which it may change while it drags.
+  QMimeData& Data() { return data_; }
+  // What the drop ends as: the action the source is told.
+  Qt::DropAction DropAt(QWidget* widget, QPoint at) {
+    QDropEvent e(QPointF(widget->mapTo(widget->window(), at)), actions_, &data_, Qt::LeftButton, Modifiers());
+    QCoreApplication::sendEvent(window_, &e);
+    return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+  }
+
+ private:
+  // The modifiers that ask for the proposed action (a copy without them).
+  Qt::KeyboardModifiers Modifiers() const { return proposed_ == Qt::MoveAction ? Qt::ShiftModifier : Qt::NoModifier; }
+  QWindow* window_;
+  QMimeData data_;
+  Qt::DropActions actions_;
+  Qt::DropAction proposed_;
+  bool entered_ = false;
+  Qt::DropAction answer_ = Qt::IgnoreAction;
+};
+
 // The data memos take no paste or drop whose text would carry the event
 // past 65,535 payload bytes: the page's settings bytes, the format byte, the
 // data (HEX decoded) and the end characters. The window refuses it before
@@ -322,6 +373,24 @@ struct MemoPastes : EventSet {
     for (; bytes >= 64; bytes -= 64) t += QString(62, u'x') + u'\n';
     return t + QString(bytes, u'y');
   }
+  // Where the caret before character `position` would show in the memo's
+  // viewport, which shows it.
+  static QPoint PointOf(const Memo& m, int position) {
+    QTextCursor c(m.Edit->document());
+    c.setPosition(position);
+    const QPoint p = m.Edit->cursorRect(c).center();
+    EXPECT_TRUE(m.Edit->viewport()->rect().contains(p));
+    EXPECT_EQ(m.Edit->cursorForPosition(p).position(), position);
+    return p;
+  }
+  // The same, once the caret is put there and the memo has scrolled to it.
+  static QPoint ScrollTo(const Memo& m, int position) {
+    QTextCursor c(m.Edit->document());
+    c.setPosition(position);
+    m.Edit->setTextCursor(c);
+    m.Edit->ensureCursorVisible();
+    return PointOf(m, position);
+  }
   void PasteKey(const Memo& m, const QString& text) {
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(m.Edit, Qt::Key_V, Qt::ControlModifier);
@@ -337,15 +406,11 @@ struct MemoPastes : EventSet {
     paste->trigger();
     menu->close();
   }
+  // Dropped from another program's editor, which moves its text.
   void Drop(const Memo& m, const QString& text) {
-    QMimeData data;
-    data.setText(text);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m.Edit->viewport(), &enter);
-    QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m.Edit->viewport(), &move);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m.Edit->viewport(), &drop);
+    WindowDrag drag(&F1, text, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    drag.MoveTo(m.Edit->viewport(), QPoint(10, 10));
+    drag.DropAt(m.Edit->viewport(), QPoint(10, 10));
   }
   void PasteSelection(const Memo& m, const QString& text) {
     QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
@@ -369,18 +434,21 @@ struct MemoPastes : EventSet {
     return Warnings();
   }
   const QString kTooLong = "The data is too long for one event: an event carries at most 65535 bytes";
+  // Every road a text comes into a memo by, but typing; the selection's
+  // paste only where the platform has one.
+  using Road = void (MemoPastes::*)(const Memo&, const QString&);
+  static std::vector<std::pair<const char*, Road>> Roads() {
+    std::vector<std::pair<const char*, Road>> roads = {
+        {"keys", &MemoPastes::PasteKey}, {"menu", &MemoPastes::PasteFromMenu}, {"drop", &MemoPastes::Drop}};
+    if (QGuiApplication::clipboard()->supportsSelection()) roads.push_back({"selection", &MemoPastes::PasteSelection});
+    return roads;
+  }
 };
 
 TEST_F(MemoPastes, EveryRoadIsRefusedPastTheLimit) {
-  const std::pair<const char*, void (MemoPastes::*)(const Memo&, const QString&)> roads[] = {
-      {"keys", &MemoPastes::PasteKey},
-      {"menu", &MemoPastes::PasteFromMenu},
-      {"drop", &MemoPastes::Drop},
-      {"selection", &MemoPastes::PasteSelection}};
   for (const Memo& m : Memos()) {
-    for (const auto& [road, paste] : roads) {
+    for (const auto& [road, paste] : Roads()) {
       SCOPED_TRACE(std::string(m.Name) + " by " + road);
-      if (paste == &MemoPastes::PasteSelection && !QGuiApplication::clipboard()->supportsSelection()) continue;
       Show(m);
       QTest::keyClicks(m.Edit, "ab");
       P.Boxes.Boxes.clear();
@@ -522,52 +590,6 @@ TEST_F(MemoPastes, AFullHexEventWithItsLineEndIsTakenSavedAndOpened) {
   EXPECT_LT(t.elapsed(), 2000);
 }
 
-// A drag from another program, handed to the window as Qt's platform layer
-// hands it: an entry, moves that carry the last answer, the drop.
-class WindowDrag {
- public:
-  WindowDrag(QWidget* window, const QString& text, Qt::DropActions actions, Qt::DropAction proposed)
-      : window_(window->windowHandle()), actions_(actions), proposed_(proposed) {
-    data_.setText(text);
-  }
-  // The action the source is told, after a move to `at` of `widget`.
-  Qt::DropAction MoveTo(QWidget* widget, QPoint at) {
-    const QPoint p = widget->mapTo(widget->window(), at);
-    if (!entered_) {
-      entered_ = true;
-      QDragEnterEvent e(p, actions_, &data_, Qt::LeftButton, Modifiers());
-      QCoreApplication::sendEvent(window_, &e);
-      answer_ = e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
-    }
-    QDragMoveEvent e(p, actions_, &data_, Qt::LeftButton, Modifiers());
-    if (answer_ != Qt::IgnoreAction && (actions_ & answer_)) {
-      e.setDropAction(answer_);
-      e.accept();
-    }
-    QCoreApplication::sendEvent(window_, &e);
-    answer_ = e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
-    return answer_;
-  }
-  // What the source offers, which it may change while it drags.
-  QMimeData& Data() { return data_; }
-  // What the drop ends as: the action the source is told.
-  Qt::DropAction DropAt(QWidget* widget, QPoint at) {
-    QDropEvent e(QPointF(widget->mapTo(widget->window(), at)), actions_, &data_, Qt::LeftButton, Modifiers());
-    QCoreApplication::sendEvent(window_, &e);
-    return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
-  }
-
- private:
-  // The modifiers that ask for the proposed action (a copy without them).
-  Qt::KeyboardModifiers Modifiers() const { return proposed_ == Qt::MoveAction ? Qt::ShiftModifier : Qt::NoModifier; }
-  QWindow* window_;
-  QMimeData data_;
-  Qt::DropActions actions_;
-  Qt::DropAction proposed_;
-  bool entered_ = false;
-  Qt::DropAction answer_ = Qt::IgnoreAction;
-};
-
 // Five drags into a memo that holds more than it shows, each held a while
 // where it is dropped, so that the memo scrolls at its edges meanwhile.
 TEST_F(MemoPastes, DropsWhileTheMemoScrollsLandWhereTheyAreDroppedAndUndo) {
@@ -588,11 +610,11 @@ TEST_F(MemoPastes, DropsWhileTheMemoScrollsLandWhereTheyAreDroppedAndUndo) {
         drag.MoveTo(F1.QelPageControl1, QPoint(2, 2));
         const QPoint at(view->width() / 3, y);
         for (int i = 0; i < 4; ++i) {
-          EXPECT_EQ(drag.MoveTo(view, at), Qt::MoveAction);
+          EXPECT_EQ(drag.MoveTo(view, at), Qt::CopyAction);
           QTest::qWait(40);
         }
         const int position = m.Edit->cursorForPosition(at).position();
-        EXPECT_EQ(drag.DropAt(view, at), Qt::MoveAction);
+        EXPECT_EQ(drag.DropAt(view, at), Qt::CopyAction);
         expected.insert(position, dropped);
         ASSERT_EQ(m.Edit->toPlainText(), expected);
         EXPECT_EQ(m.Edit->textCursor().position(), position + dropped.size());
@@ -609,7 +631,7 @@ TEST_F(MemoPastes, DropsWhileTheMemoScrollsLandWhereTheyAreDroppedAndUndo) {
 
 // A drop the limit refuses ends as ignored: a source that moves its text
 // (a plain Qt editor) is told at most "copy" while it drags and "ignore" at
-// the drop, so it deletes nothing. What fits is moved as the source asks.
+// the drop, so it deletes nothing. What fits goes in as a copy.
 TEST_F(MemoPastes, ARefusedMoveDragLeavesTheSourceItsText) {
   for (const Memo& m : Memos()) {
     SCOPED_TRACE(m.Name);
@@ -625,8 +647,8 @@ TEST_F(MemoPastes, ARefusedMoveDragLeavesTheSourceItsText) {
     EXPECT_EQ(moveOnly.MoveTo(view, at), Qt::IgnoreAction);
     P.Boxes.Boxes.clear();
     WindowDrag fits(&F1, QStringLiteral("cd"), Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-    EXPECT_EQ(fits.MoveTo(view, at), Qt::MoveAction);
-    EXPECT_EQ(fits.DropAt(view, at), Qt::MoveAction);
+    EXPECT_EQ(fits.MoveTo(view, at), Qt::CopyAction);
+    EXPECT_EQ(fits.DropAt(view, at), Qt::CopyAction);
     EXPECT_EQ(m.Bytes->Bytes().size(), 4u);
     EXPECT_TRUE(SettledWarnings().empty());
   }
@@ -640,9 +662,9 @@ TEST_F(MemoPastes, ADragThatGrowsIsRefusedAtTheDrop) {
     QWidget* view = ShowTyped(m);
     const QPoint at(10, 10);
     WindowDrag drag(&F1, QString(20, u'x'), Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-    EXPECT_EQ(drag.MoveTo(view, at), Qt::MoveAction);
+    EXPECT_EQ(drag.MoveTo(view, at), Qt::CopyAction);
     drag.Data().setText(QString(1 << 20, u'x'));
-    drag.MoveTo(view, at);
+    EXPECT_EQ(drag.MoveTo(view, at), Qt::CopyAction);
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(drag.DropAt(view, at), Qt::IgnoreAction);
@@ -678,6 +700,164 @@ TEST_F(MemoPastes, ADropTheCodePageCannotHoldLeavesTheSourceItsText) {
       EXPECT_EQ(m.Edit->toPlainText(), "ab");
       EXPECT_EQ(m.Bytes->Bytes(), "ab");
       EXPECT_EQ(SettledWarnings(), std::vector<QString>{"Data is not legal"});
+    }
+  }
+}
+
+// A source in another program acts on the answer it last got while it
+// dragged, not on how the drop ends: a drag from outside the memo is told
+// no more than "copy" at every step, so the source keeps what it sent,
+// however the drop ends. One that can only move its text is turned away.
+TEST_F(MemoPastes, ADragFromAnotherProgramIsACopyAtEveryStep) {
+  const QString url = QStringLiteral("file:///tmp/panel.rss");
+  const struct {
+    const char* Name;
+    Qt::DropActions Offers;
+    Qt::DropAction Proposed;
+    std::function<void(QMimeData&)> Data;  // beside the text "cd"
+    Qt::DropAction Told;                   // at every step and at the drop
+    QString Held;                          // the memo's text after the drop
+  } drags[] = {
+      {"an editor moving its text", Qt::CopyAction | Qt::MoveAction, Qt::MoveAction, nullptr, Qt::CopyAction, "abcd"},
+      {"a rich-text editor moving its text", Qt::CopyAction | Qt::MoveAction, Qt::MoveAction,
+       [](QMimeData& d) { d.setHtml(QStringLiteral("<b>c</b>d")); }, Qt::CopyAction, "abcd"},
+      {"an editor copying its text", Qt::CopyAction | Qt::MoveAction, Qt::CopyAction, nullptr, Qt::CopyAction, "abcd"},
+      {"a source that only copies", Qt::CopyAction, Qt::CopyAction, nullptr, Qt::CopyAction, "abcd"},
+      {"a file manager moving a file", Qt::CopyAction | Qt::MoveAction, Qt::MoveAction,
+       [&](QMimeData& d) { d.setUrls({QUrl(url)}); }, Qt::CopyAction, "ab" + url},
+      {"a source that only moves", Qt::MoveAction, Qt::MoveAction, nullptr, Qt::IgnoreAction, "ab"},
+  };
+  for (const Memo& m : Memos()) {
+    for (const auto& d : drags) {
+      SCOPED_TRACE(std::string(m.Name) + ", " + d.Name);
+      QWidget* view = ShowTyped(m);
+      const QPoint end = ScrollTo(m, 2);
+      WindowDrag drag(&F1, QStringLiteral("cd"), d.Offers, d.Proposed);
+      if (d.Data) {
+        drag.Data().clear();
+        d.Data(drag.Data());
+        if (!drag.Data().hasUrls()) drag.Data().setText(QStringLiteral("cd"));
+      }
+      EXPECT_EQ(drag.MoveTo(F1.QelPageControl1, QPoint(2, 2)), Qt::IgnoreAction);
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(drag.MoveTo(view, end), d.Told);
+      EXPECT_EQ(drag.DropAt(view, end), d.Told);
+      EXPECT_EQ(m.Edit->toPlainText(), d.Held);
+      EXPECT_TRUE(SettledWarnings().empty());
+    }
+  }
+}
+
+// Drags the program starts itself run in the platform's drag loop, which
+// the offscreen platform lacks (its drags end at once): ctest runs these on
+// the minimal platform.
+struct MemoOwnDrags : MemoPastes {
+  void SetUp() override {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+      GTEST_SKIP() << "needs a platform whose drags run (QT_QPA_PLATFORM=minimal:enable_fonts)";
+  }
+  // The user presses the left button at `press` of `from`, moves past the
+  // drag distance, then over `drop` of `to`, and lets go there; the
+  // platform's drag carries it from window to window. False when no drag ran.
+  static bool DragWithTheMouse(QWidget* from, QPoint press, QWidget* to, QPoint drop) {
+    QWindow* source = from->window()->windowHandle();
+    QWindow* target = to->window()->windowHandle();
+    const QPoint start = from->mapTo(from->window(), press);
+    const QPoint end = to->mapTo(to->window(), drop);
+    auto ran = std::make_shared<bool>(false);
+    QTest::mousePress(source, Qt::LeftButton, {}, start);
+    // Runs inside the drag's own loop.
+    QTimer::singleShot(0, target, [target, end, ran] {
+      *ran = true;
+      for (int i = 0; i < 3; ++i) QTest::mouseMove(target, end);
+      QTest::mouseRelease(target, Qt::LeftButton, {}, end);
+    });
+    QTest::mouseMove(source, start + QPoint(3 * QApplication::startDragDistance(), 0));
+    if (*ran) return true;
+    QTest::qWait(1);  // the button let go all the same
+    return false;
+  }
+  // Selects [from, to) of the memo; a point on its first character.
+  static QPoint Select(const Memo& m, int from, int to) {
+    QTextCursor c(m.Edit->document());
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    m.Edit->setTextCursor(c);
+    m.Edit->ensureCursorVisible();
+    c.setPosition(from);
+    return m.Edit->cursorRect(c).center() + QPoint(2, 0);
+  }
+};
+
+TEST_F(MemoOwnDrags, AMoveWithinTheMemoMovesItsText) {
+  for (const Memo& m : Memos()) {
+    SCOPED_TRACE(m.Name);
+    Show(m);
+    m.Bytes->SetBytes("abcdefgh");
+    P.Boxes.Boxes.clear();
+    const QPoint drop = ScrollTo(m, 7);
+    ASSERT_TRUE(DragWithTheMouse(m.Edit->viewport(), Select(m, 0, 2), m.Edit->viewport(), drop));
+    EXPECT_EQ(m.Edit->toPlainText(), "cdefgabh");
+    EXPECT_EQ(m.Bytes->Bytes(), "cdefgabh");
+    // One step back.
+    QTest::keyClick(m.Edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.Bytes->Bytes(), "abcdefgh");
+    EXPECT_TRUE(SettledWarnings().empty());
+  }
+}
+
+// Another editor of this program is outside the memo too: its text is copied.
+TEST_F(MemoOwnDrags, ADragFromAnotherWindowOfTheProgramIsACopy) {
+  QPlainTextEdit editor;
+  editor.setPlainText(QStringLiteral("cd"));
+  editor.setGeometry(QRect(F1.frameGeometry().topRight() + QPoint(40, 40), QSize(200, 100)));
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  for (const Memo& m : Memos()) {
+    SCOPED_TRACE(m.Name);
+    QWidget* view = ShowTyped(m);
+    const QPoint end = ScrollTo(m, 2);
+    editor.selectAll();
+    QTextCursor first(editor.document());
+    const QPoint press = editor.cursorRect(first).center() + QPoint(2, 0);
+    ASSERT_TRUE(DragWithTheMouse(editor.viewport(), press, view, end));
+    EXPECT_EQ(m.Edit->toPlainText(), "abcd");
+    EXPECT_EQ(editor.toPlainText(), "cd");
+    EXPECT_TRUE(SettledWarnings().empty());
+  }
+}
+
+// An upload the user started ends while a drag from another program hovers
+// over the RS232 memo, and its last event fills the memo: the drop no
+// longer fits and is refused, and the source, told "copy" at most all
+// along, keeps its text.
+TEST(MemoDragDuringUpload, TheSourceKeepsItsTextWhenTheUploadFillsTheMemo) {
+  const struct {
+    int Dragged, Uploaded;  // characters of the drag, data bytes of the event uploaded
+  } cases[] = {{65000, 1000}, {200, 65400}};
+  for (const Variant* v : {&kVantor, &kQuillet}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(v->Name) + ", " + std::to_string(c.Dragged) + " dragged");
+      transfertest::Linked t(*v);
+      Rs232Settings s;
+      s.Data.Memo = std::string(c.Uploaded, 'y');
+      const Encoded event = EncodeRs232(*v, s, 1);
+      ASSERT_EQ(event.Status, EncodeStatus::Ok);
+      t.Sim.Core().SetStored({{1, v->PackedHeader ? B({1 * 32 + 1 * 4 + 1}) : B({1, 1, 1}), {event.Frame}}});
+      // Shown, the window starts with empty panel fields: the panel is chosen again.
+      t.F1.show();
+      ASSERT_TRUE(LinkPanelAt(t.F1, QStringLiteral("127.0.0.2")));
+      t.F1.QelPageControl1->SetTabIndex(0);
+      QWidget* view = t.F1.QelMemo1->viewport();
+      const QPoint at(10, 10);
+      WindowDrag drag(&t.F1, QString(c.Dragged, u'x'), Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+      EXPECT_EQ(drag.MoveTo(view, at), Qt::CopyAction);
+      ASSERT_TRUE(t.Upload());
+      ASSERT_EQ(t.F1.Memo1Bytes->Bytes(), s.Data.Memo);
+      EXPECT_EQ(drag.MoveTo(view, at), Qt::CopyAction);
+      EXPECT_EQ(drag.DropAt(view, at), Qt::IgnoreAction);
+      EXPECT_EQ(t.F1.Memo1Bytes->Bytes(), s.Data.Memo);
+      QTest::qWait(10);
+      EXPECT_EQ(t.BoxTexts(), QStringList{"The data is too long for one event: an event carries at most 65535 bytes"});
     }
   }
 }
