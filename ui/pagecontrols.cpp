@@ -44,8 +44,23 @@ QString LineFeedsOnly(QString t) {
 // How bytes look in the memo.
 QString Shown(const std::string& bytes) { return LineFeedsOnly(FromGbk(bytes)); }
 
-// Line breaks as the memo takes a pasted text.
-QString AsInserted(const QString& t) { return LineFeedsOnly(t).replace(QChar::ParagraphSeparator, QLatin1Char('\n')); }
+// A text put in as the memo then holds it: Qt breaks the line at CR LF,
+// CR, LF, U+2029 and its frame marks U+FDD0 and U+FDD1, and the plain text
+// shows U+2028 as a line break and a no-break space as a blank.
+QString AsHeld(const QString& t) {
+  QString held = LineFeedsOnly(t);
+  for (QChar& c : held) {
+    switch (c.unicode()) {
+      case 0x2028:
+      case 0x2029:
+      case 0xFDD0:
+      case 0xFDD1: c = QLatin1Char('\n'); break;
+      case 0xA0: c = QLatin1Char(' '); break;
+      default: break;
+    }
+  }
+  return held;
+}
 
 // The memo's text as bytes, its line breaks CR LF; false when the code page
 // cannot hold it.
@@ -118,7 +133,7 @@ PasteLimit::PasteLimit(QPlainTextEdit* memo, std::function<bool(const std::strin
 PasteLimit::Verdict PasteLimit::Judge(const QString& inserted, int from, int to) const {
   if (inserted.isEmpty()) return Verdict::Fits;
   const QString text = memo_->toPlainText();
-  QString after = text.left(from) + AsInserted(inserted) + text.mid(to);
+  QString after = text.left(from) + AsHeld(inserted) + text.mid(to);
   std::string bytes;
   if (MemoTextBytes(after, &bytes)) return fits_(bytes) ? Verdict::Fits : Verdict::TooLong;
   // Text the code page cannot hold is measured with each of its characters

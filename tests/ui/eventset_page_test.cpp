@@ -373,6 +373,8 @@ struct MemoPastes : EventSet {
     for (; bytes >= 64; bytes -= 64) t += QString(62, u'x') + u'\n';
     return t + QString(bytes, u'y');
   }
+  // The same as the memo's bytes.
+  static std::string TextBytes(int bytes) { return Text(bytes).replace(u'\n', QStringLiteral("\r\n")).toStdString(); }
   // Where the caret before character `position` would show in the memo's
   // viewport, which shows it.
   static QPoint PointOf(const Memo& m, int position) {
@@ -743,6 +745,47 @@ TEST_F(MemoPastes, ADragFromAnotherProgramIsACopyAtEveryStep) {
       EXPECT_EQ(drag.DropAt(view, end), d.Told);
       EXPECT_EQ(m.Edit->toPlainText(), d.Held);
       EXPECT_TRUE(SettledWarnings().empty());
+    }
+  }
+}
+
+// Qt's memo holds a no-break space as a blank, and U+2028 and its frame
+// marks U+FDD0 and U+FDD1 as line breaks, CR LF in the bytes: a paste or
+// drop is judged on the text as held, by every road, to the byte.
+TEST_F(MemoPastes, TextIsJudgedAsTheMemoHoldsIt) {
+  const struct {
+    const char* Name;
+    QChar Char;
+    std::string Held;
+  } chars[] = {
+      {"no-break space", QChar(0xA0), " "},           {"line separator", QChar(0x2028), "\r\n"},
+      {"paragraph separator", QChar(0x2029), "\r\n"}, {"frame start", QChar(0xFDD0), "\r\n"},
+      {"frame end", QChar(0xFDD1), "\r\n"},
+  };
+  const int n = 3;
+  for (const Memo& m : Memos()) {
+    for (const auto& c : chars) {
+      for (const auto& [road, paste] : Roads()) {
+        // Bytes before: the text exactly fills the room, then is one past it.
+        for (const int past : {0, 1}) {
+          SCOPED_TRACE(std::string(m.Name) + ", " + c.Name + " by " + road + (past ? ", one past" : ", at the limit"));
+          Show(m);
+          const std::string before = TextBytes(m.Room - n * static_cast<int>(c.Held.size()) + past);
+          m.Bytes->SetBytes(before);
+          P.Boxes.Boxes.clear();
+          (this->*paste)(m, QString(n, c.Char));
+          std::string held;
+          for (int i = 0; i < n; ++i) held += c.Held;
+          if (past) {
+            EXPECT_EQ(m.Bytes->Bytes(), before);
+            EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+          } else {
+            EXPECT_EQ(m.Bytes->Bytes().size(), static_cast<size_t>(m.Room));
+            EXPECT_NE(m.Bytes->Bytes().find(held), std::string::npos);
+            EXPECT_TRUE(SettledWarnings().empty());
+          }
+        }
+      }
     }
   }
 }
