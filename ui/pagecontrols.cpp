@@ -130,16 +130,19 @@ PasteLimit::PasteLimit(QPlainTextEdit* memo, std::function<bool(const std::strin
   memo_->viewport()->installEventFilter(this);
 }
 
-PasteLimit::Verdict PasteLimit::Judge(const QString& inserted, int from, int to) const {
-  if (inserted.isEmpty()) return Verdict::Fits;
-  const QString text = memo_->toPlainText();
-  QString after = text.left(from) + AsHeld(inserted) + text.mid(to);
+PasteLimit::Verdict PasteLimit::JudgeText(QString after) const {
   std::string bytes;
   if (MemoTextBytes(after, &bytes)) return fits_(bytes) ? Verdict::Fits : Verdict::TooLong;
   // Text the code page cannot hold is measured with each of its characters
   // one byte: too long for the event is said first.
   bytes = after.replace(QLatin1Char('\n'), QLatin1String("\r\n")).toLatin1().toStdString();
   return fits_(bytes) ? Verdict::NotLegal : Verdict::TooLong;
+}
+
+PasteLimit::Verdict PasteLimit::Judge(const QString& inserted, int from, int to) const {
+  if (inserted.isEmpty()) return Verdict::Fits;
+  const QString text = memo_->toPlainText();
+  return JudgeText(text.left(from) + AsHeld(inserted) + text.mid(to));
 }
 
 bool PasteLimit::SelectionFits(const QString& inserted) const {
@@ -180,9 +183,20 @@ bool PasteLimit::FromWithin(const QDropEvent* d) const {
 
 bool PasteLimit::MovedWithin(const QDropEvent* d) const { return FromWithin(d) && d->dropAction() == Qt::MoveAction; }
 
-// What comes in is judged the same wherever it lands.
+// Where a drop lands matters: the HEX limit leaves out the blanks at the
+// text's ends.
 PasteLimit::Verdict PasteLimit::JudgeDrop(const QDropEvent* d) const {
-  return d->mimeData() ? Judge(d->mimeData()->text(), 0, 0) : Verdict::Fits;
+  if (!d->mimeData()) return Verdict::Fits;
+  const QString dropped = d->mimeData()->text();
+  const int at = memo_->cursorForPosition(d->position().toPoint()).position();
+  if (!MovedWithin(d)) return Judge(dropped, at, at);
+  // As the memo's drop does it: the moved text leaves its place, and goes in
+  // where the drop lands in what is left.
+  const QTextCursor moved = memo_->textCursor();
+  const int from = moved.selectionStart(), length = moved.selectionEnd() - from;
+  const QString rest = memo_->toPlainText().remove(from, length);
+  const int to = at <= from ? at : std::max(from, at - length);
+  return JudgeText(rest.left(to) + AsHeld(dropped) + rest.mid(to));
 }
 
 void PasteLimit::AsCopy(QDropEvent* d) {
@@ -255,10 +269,9 @@ bool PasteLimit::eventFilter(QObject* watched, QEvent* e) {
       auto* d = static_cast<QDropEvent*>(e);
       if (!onViewport || d == copy_) return false;
       // The drop is judged by what it brings, which its source may have
-      // changed since the drag entered; text moved within the memo leaves
-      // its size as it was.
+      // changed since the drag entered, and where it lands.
       const bool within = FromWithin(d);
-      if (e->type() == QEvent::Drop && (within || (d->possibleActions() & Qt::CopyAction)) && !MovedWithin(d)) {
+      if (e->type() == QEvent::Drop && (within || (d->possibleActions() & Qt::CopyAction))) {
         const Verdict v = JudgeDrop(d);
         if (v != Verdict::Fits) {
           // Ignored, so that the source keeps its text.

@@ -64,6 +64,8 @@ class PasteLimit : public QObject {
 
  private:
   enum class Verdict { Fits, TooLong, NotLegal };
+  // The memo's text as it would be after a change.
+  Verdict JudgeText(QString after) const;
   // The memo's text with `inserted` put in place of [from, to).
   Verdict Judge(const QString& inserted, int from, int to) const;
   bool Fits(const QString& inserted, int from, int to) const { return Judge(inserted, from, to) != Verdict::TooLong; }
@@ -74,7 +76,7 @@ class PasteLimit : public QObject {
   // A drag the memo's own text started: only such a drag moves.
   bool FromWithin(const QDropEvent* d) const;
   bool MovedWithin(const QDropEvent* d) const;
-  // What a drop would put in.
+  // What a drop would make of the memo's text where it lands.
   Verdict JudgeDrop(const QDropEvent* d) const;
   // A drag from outside, entering, moving or dropped: handed to Qt as one
   // that offers only a copy, with Qt's answer carried back.

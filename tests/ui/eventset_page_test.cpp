@@ -373,6 +373,13 @@ struct MemoPastes : EventSet {
     for (; bytes >= 64; bytes -= 64) t += QString(62, u'x') + u'\n';
     return t + QString(bytes, u'y');
   }
+  // The spaced HEX text of `bytes` bytes 0A, no blank after the last.
+  static QString SpacedHex(int bytes) {
+    QString hex;
+    for (int i = 0; i < bytes; ++i) hex += QStringLiteral("0A ");
+    hex.chop(1);
+    return hex;
+  }
   // The same as the memo's bytes.
   static std::string TextBytes(int bytes) { return Text(bytes).replace(u'\n', QStringLiteral("\r\n")).toStdString(); }
   // Where the caret before character `position` would show in the memo's
@@ -790,6 +797,37 @@ TEST_F(MemoPastes, TextIsJudgedAsTheMemoHoldsIt) {
   }
 }
 
+// The HEX bound counts the text as the decoder reads it, less the blanks at
+// its ends, so a drop is judged where it lands, as a paste is.
+TEST_F(MemoPastes, AHexDropIsJudgedWhereItLands) {
+  for (const Memo& m : Memos()) {
+    SCOPED_TRACE(m.Name);
+    m.Hex->setChecked(true);
+    Show(m);
+    const QString full = SpacedHex(m.Room);
+    m.Bytes->SetBytes(full.toStdString());
+    QWidget* view = m.Edit->viewport();
+    const QString blanks(100, u' ');
+    // Between two bytes near the end: no decoder trims them there.
+    const QPoint inside = ScrollTo(m, full.size() - 30);
+    WindowDrag intoTheText(&F1, blanks, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    EXPECT_EQ(intoTheText.MoveTo(view, inside), Qt::CopyAction);
+    EXPECT_EQ(intoTheText.DropAt(view, inside), Qt::IgnoreAction);
+    EXPECT_EQ(m.Edit->toPlainText(), full);
+    EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+    // After its end they go in.
+    const QPoint end = ScrollTo(m, full.size());
+    WindowDrag atTheEnd(&F1, blanks, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    EXPECT_EQ(atTheEnd.MoveTo(view, end), Qt::CopyAction);
+    EXPECT_EQ(atTheEnd.DropAt(view, end), Qt::CopyAction);
+    EXPECT_EQ(m.Bytes->Bytes(), (full + blanks).toStdString());
+    EXPECT_EQ(SettledWarnings().size(), 1u);
+    m.Ascii->setChecked(true);
+    m.Bytes->SetBytes({});
+    P.Boxes.Boxes.clear();
+  }
+}
+
 // Drags the program starts itself run in the platform's drag loop, which
 // the offscreen platform lacks (its drags end at once): ctest runs these on
 // the minimal platform.
@@ -866,6 +904,35 @@ TEST_F(MemoOwnDrags, ADragFromAnotherWindowOfTheProgramIsACopy) {
     EXPECT_EQ(m.Edit->toPlainText(), "abcd");
     EXPECT_EQ(editor.toPlainText(), "cd");
     EXPECT_TRUE(SettledWarnings().empty());
+  }
+}
+
+// A move within a HEX memo is judged where it lands: blanks after a full
+// event's text are trimmed by the decoder, carried into it they are not.
+TEST_F(MemoOwnDrags, AMoveWithinAHexMemoIsJudgedWhereItLands) {
+  for (const Memo& m : Memos()) {
+    SCOPED_TRACE(m.Name);
+    m.Hex->setChecked(true);
+    Show(m);
+    const QString full = SpacedHex(m.Room);
+    const QString text = full + u'\n' + QString(100, u' ');
+    m.Bytes->SetBytes(QString(text).replace(u'\n', QStringLiteral("\r\n")).toStdString());
+    const std::string held = m.Bytes->Bytes();
+    P.Boxes.Boxes.clear();
+    const QPoint press = Select(m, full.size() + 1, text.size());
+    ASSERT_TRUE(DragWithTheMouse(m.Edit->viewport(), press, m.Edit->viewport(), PointOf(m, full.size() - 30)));
+    EXPECT_EQ(m.Edit->toPlainText(), text);
+    EXPECT_EQ(m.Bytes->Bytes(), held);
+    EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+    // A byte moved within the text keeps it within the bound.
+    P.Boxes.Boxes.clear();
+    const QPoint group = Select(m, full.size() - 5, full.size() - 2);
+    ASSERT_TRUE(DragWithTheMouse(m.Edit->viewport(), group, m.Edit->viewport(), PointOf(m, full.size() - 30)));
+    EXPECT_EQ(m.Bytes->Bytes().size(), held.size());
+    EXPECT_NE(m.Edit->toPlainText(), text);
+    EXPECT_TRUE(SettledWarnings().empty());
+    m.Ascii->setChecked(true);
+    m.Bytes->SetBytes({});
   }
 }
 
