@@ -442,7 +442,12 @@ struct MemoPastes : EventSet {
     QTest::qWait(10);
     return Warnings();
   }
-  const QString kTooLong = "The data is too long for one event: an event carries at most 65535 bytes";
+  // The warning of a text too long, naming the room of its page's data.
+  static QString TooLong(int room) {
+    return QStringLiteral("The data is too long for one event: this page's data holds at most %1 bytes").arg(room);
+  }
+  // The same for the memo's page in "ASCII" with "NULL", or in "HEX".
+  static QString TooLong(const Memo& m) { return TooLong(m.Room); }
   // Every road a text comes into a memo by, but typing; the selection's
   // paste only where the platform has one.
   using Road = void (MemoPastes::*)(const Memo&, const QString&);
@@ -464,7 +469,7 @@ TEST_F(MemoPastes, EveryRoadIsRefusedPastTheLimit) {
       (this->*paste)(m, Text(m.Room - 1));
       EXPECT_EQ(m.Bytes->Bytes(), "ab");
       EXPECT_EQ(m.Edit->toPlainText(), "ab");
-      EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+      EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
       // What fits goes in by the same road.
       P.Boxes.Boxes.clear();
       (this->*paste)(m, "cd");
@@ -484,7 +489,7 @@ TEST_F(MemoPastes, TheLimitCountsTheEventsBytes) {
     EXPECT_EQ(m.Bytes->Bytes().size(), static_cast<size_t>(m.Room));
     PasteKey(m, "z");
     EXPECT_EQ(m.Bytes->Bytes().size(), static_cast<size_t>(m.Room));
-    EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+    EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
     // A paste over a selection counts what it replaces.
     m.Edit->selectAll();
     PasteKey(m, Text(m.Room));
@@ -526,7 +531,7 @@ TEST_F(MemoPastes, AMebibyteLineIsRefusedAtOnce) {
   t.start();
   PasteKey(m, QString(1 << 20, u'x'));
   EXPECT_TRUE(m.Edit->toPlainText().isEmpty());
-  EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+  EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
   EXPECT_LT(t.elapsed(), 2000);  // the memo's layout of such a line took 30 s
 }
 
@@ -541,7 +546,7 @@ TEST_F(MemoPastes, HexTextTooLongForAnyEventIsRefusedAtOnce) {
     t.start();
     PasteKey(m, QString(1 << 20, u'x'));
     EXPECT_TRUE(m.Edit->toPlainText().isEmpty());
-    EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+    EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
     EXPECT_LT(t.elapsed(), 2000);
     // The most data an event carries still goes in, in both formats.
     QString hex;
@@ -595,7 +600,7 @@ TEST_F(MemoPastes, AFullHexEventWithItsLineEndIsTakenSavedAndOpened) {
   t.start();
   PasteKey(m, QString(hex.size(), u'x'));
   EXPECT_TRUE(m.Edit->toPlainText().isEmpty());
-  EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+  EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
   EXPECT_LT(t.elapsed(), 2000);
 }
 
@@ -650,7 +655,7 @@ TEST_F(MemoPastes, ARefusedMoveDragLeavesTheSourceItsText) {
     for (int i = 0; i < 3; ++i) EXPECT_NE(tooLong.MoveTo(view, at), Qt::MoveAction);
     EXPECT_EQ(tooLong.DropAt(view, at), Qt::IgnoreAction);
     EXPECT_EQ(m.Edit->toPlainText(), "ab");
-    EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+    EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
     // A source that offers only a move is turned away while it drags.
     WindowDrag moveOnly(&F1, QString(70000, u'x'), Qt::MoveAction, Qt::MoveAction);
     EXPECT_EQ(moveOnly.MoveTo(view, at), Qt::IgnoreAction);
@@ -678,7 +683,7 @@ TEST_F(MemoPastes, ADragThatGrowsIsRefusedAtTheDrop) {
     t.start();
     EXPECT_EQ(drag.DropAt(view, at), Qt::IgnoreAction);
     EXPECT_EQ(m.Edit->toPlainText(), "ab");
-    EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+    EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
     EXPECT_LT(t.elapsed(), 2000);
   }
 }
@@ -785,7 +790,7 @@ TEST_F(MemoPastes, TextIsJudgedAsTheMemoHoldsIt) {
           for (int i = 0; i < n; ++i) held += c.Held;
           if (past) {
             EXPECT_EQ(m.Bytes->Bytes(), before);
-            EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+            EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
           } else {
             EXPECT_EQ(m.Bytes->Bytes().size(), static_cast<size_t>(m.Room));
             EXPECT_NE(m.Bytes->Bytes().find(held), std::string::npos);
@@ -814,7 +819,7 @@ TEST_F(MemoPastes, AHexDropIsJudgedWhereItLands) {
     EXPECT_EQ(intoTheText.MoveTo(view, inside), Qt::CopyAction);
     EXPECT_EQ(intoTheText.DropAt(view, inside), Qt::IgnoreAction);
     EXPECT_EQ(m.Edit->toPlainText(), full);
-    EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+    EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
     // After its end they go in.
     const QPoint end = ScrollTo(m, full.size());
     WindowDrag atTheEnd(&F1, blanks, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
@@ -923,7 +928,7 @@ TEST_F(MemoOwnDrags, AMoveWithinAHexMemoIsJudgedWhereItLands) {
     ASSERT_TRUE(DragWithTheMouse(m.Edit->viewport(), press, m.Edit->viewport(), PointOf(m, full.size() - 30)));
     EXPECT_EQ(m.Edit->toPlainText(), text);
     EXPECT_EQ(m.Bytes->Bytes(), held);
-    EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+    EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
     // A byte moved within the text keeps it within the bound.
     P.Boxes.Boxes.clear();
     const QPoint group = Select(m, full.size() - 5, full.size() - 2);
@@ -934,6 +939,49 @@ TEST_F(MemoOwnDrags, AMoveWithinAHexMemoIsJudgedWhereItLands) {
     m.Ascii->setChecked(true);
     m.Bytes->SetBytes({});
   }
+}
+
+// The warning names the room of the page's data as the limit counts it, from
+// the page's settings when it shows: the event's 65,535 bytes less the
+// page's settings bytes, the format byte and, for "ASCII", the end characters.
+TEST_F(MemoPastes, TheTooLongWarningNamesTheRoomOfThePagesData) {
+  const struct {
+    int Memo;      // of Memos()
+    int Ascii[4];  // the room in "ASCII" with "NULL", "CR", "LF" and "CR+LF"
+    int Hex;       // in "HEX", whatever the end characters
+  } rooms[] = {{0, {65530, 65529, 65529, 65528}, 65530},
+               {1, {65528, 65527, 65527, 65526}, 65528},
+               {2, {65533, 65532, 65532, 65531}, 65533}};
+  const std::vector<Memo> memos = Memos();
+  for (const auto& r : rooms) {
+    const Memo& m = memos[r.Memo];
+    for (const bool hex : {false, true}) {
+      for (int end = 0; end < 4; ++end) {
+        SCOPED_TRACE(std::string(m.Name) + (hex ? " HEX" : " ASCII") + ", end " + std::to_string(end));
+        const int room = hex ? r.Hex : r.Ascii[end];
+        F1.QelPageControl1->SetTabIndex(m.Page);
+        (hex ? m.Hex : m.Ascii)->setChecked(true);
+        m.End->setCurrentIndex(end);
+        Show(m);
+        P.Boxes.Boxes.clear();
+        PasteKey(m, hex ? SpacedHex(room + 1) : Text(room + 1));
+        EXPECT_TRUE(m.Edit->toPlainText().isEmpty());
+        EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(room)});
+        // The room itself fits.
+        PasteKey(m, hex ? SpacedHex(room) : Text(room));
+        EXPECT_FALSE(m.Edit->toPlainText().isEmpty());
+      }
+    }
+    m.Ascii->setChecked(true);
+    m.End->setCurrentIndex(0);
+  }
+  // The settings when the warning shows, not when the paste came.
+  const Memo& m = memos[0];
+  Show(m);
+  P.Boxes.Boxes.clear();
+  PasteKey(m, Text(65531));
+  m.End->setCurrentIndex(3);
+  EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(65528)});
 }
 
 // An upload the user started ends while a drag from another program hovers
@@ -967,7 +1015,7 @@ TEST(MemoDragDuringUpload, TheSourceKeepsItsTextWhenTheUploadFillsTheMemo) {
       EXPECT_EQ(drag.DropAt(view, at), Qt::IgnoreAction);
       EXPECT_EQ(t.F1.Memo1Bytes->Bytes(), s.Data.Memo);
       QTest::qWait(10);
-      EXPECT_EQ(t.BoxTexts(), QStringList{"The data is too long for one event: an event carries at most 65535 bytes"});
+      EXPECT_EQ(t.BoxTexts(), QStringList{MemoPastes::TooLong(65530)});
     }
   }
 }
