@@ -226,12 +226,16 @@ size_t DataEventPayloadSize(const Variant& v, EventKind kind, const DataPart& d)
   return settings + 1 + data;
 }
 
+size_t DataEventRoom(const Variant& v, EventKind kind, const DataPart& d) {
+  return kMaxEventPayload - DataEventPayloadSize(v, kind, DataPart{d.Hex, d.EndChar, {}});
+}
+
 bool DataEventFits(const Variant& v, EventKind kind, const DataPart& d) {
   if (d.Hex) {
     // Two digits and a separator a byte, counted as the decoder reads the
     // text: less the blanks and line breaks around it. Those may come at
     // most as many again, so that no flood of them reaches the memo.
-    const size_t text = 3 * (kMaxEventPayload - DataEventPayloadSize(v, kind, DataPart{true, d.EndChar, {}}));
+    const size_t text = 3 * DataEventRoom(v, kind, d);
     if (TrimBlanks(d.Memo).size() > text || d.Memo.size() > 2 * text) return false;
   }
   return DataEventPayloadSize(v, kind, d) <= kMaxEventPayload;

@@ -113,6 +113,11 @@ inline constexpr size_t kMaxEventPayload = 0xFFFF;
 // part: the page's settings bytes before it, the format byte, the data
 // (HEX text decoded, malformed groups left out) and the end characters.
 size_t DataEventPayloadSize(const Variant& v, EventKind kind, const DataPart& d);
+// The most data bytes such an event carries with the data part's format
+// and end characters (its memo aside): kMaxEventPayload less the settings
+// bytes, the format byte and, for "ASCII", the end characters. HEX data
+// counts the bytes its text stands for.
+size_t DataEventRoom(const Variant& v, EventKind kind, const DataPart& d);
 // Whether the data part could be that of one event: its payload within
 // kMaxEventPayload and, for HEX, no more characters than the spaced hex text
 // of the most data bytes an event carries (text with few hex digits decodes

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 #include "controls/qeltrackbars.h"
 #include "model/events.h"
@@ -43,8 +44,23 @@ QString LineFeedsOnly(QString t) {
 // How bytes look in the memo.
 QString Shown(const std::string& bytes) { return LineFeedsOnly(FromGbk(bytes)); }
 
-// Line breaks as the memo takes a pasted text.
-QString AsInserted(const QString& t) { return LineFeedsOnly(t).replace(QChar::ParagraphSeparator, QLatin1Char('\n')); }
+// A text put in as the memo then holds it: Qt breaks the line at CR LF,
+// CR, LF, U+2029 and its frame marks U+FDD0 and U+FDD1, and the plain text
+// shows U+2028 as a line break and a no-break space as a blank.
+QString AsHeld(const QString& t) {
+  QString held = LineFeedsOnly(t);
+  for (QChar& c : held) {
+    switch (c.unicode()) {
+      case 0x2028:
+      case 0x2029:
+      case 0xFDD0:
+      case 0xFDD1: c = QLatin1Char('\n'); break;
+      case 0xA0: c = QLatin1Char(' '); break;
+      default: break;
+    }
+  }
+  return held;
+}
 
 // The memo's text as bytes, its line breaks CR LF; false when the code page
 // cannot hold it.
@@ -114,16 +130,19 @@ PasteLimit::PasteLimit(QPlainTextEdit* memo, std::function<bool(const std::strin
   memo_->viewport()->installEventFilter(this);
 }
 
-PasteLimit::Verdict PasteLimit::Judge(const QString& inserted, int from, int to) const {
-  if (inserted.isEmpty()) return Verdict::Fits;
-  const QString text = memo_->toPlainText();
-  QString after = text.left(from) + AsInserted(inserted) + text.mid(to);
+PasteLimit::Verdict PasteLimit::JudgeText(QString after) const {
   std::string bytes;
   if (MemoTextBytes(after, &bytes)) return fits_(bytes) ? Verdict::Fits : Verdict::TooLong;
   // Text the code page cannot hold is measured with each of its characters
   // one byte: too long for the event is said first.
   bytes = after.replace(QLatin1Char('\n'), QLatin1String("\r\n")).toLatin1().toStdString();
   return fits_(bytes) ? Verdict::NotLegal : Verdict::TooLong;
+}
+
+PasteLimit::Verdict PasteLimit::Judge(const QString& inserted, int from, int to) const {
+  if (inserted.isEmpty()) return Verdict::Fits;
+  const QString text = memo_->toPlainText();
+  return JudgeText(text.left(from) + AsHeld(inserted) + text.mid(to));
 }
 
 bool PasteLimit::SelectionFits(const QString& inserted) const {
@@ -158,28 +177,57 @@ bool PasteLimit::ContextMenu(QContextMenuEvent* e) {
   return true;
 }
 
-bool PasteLimit::MovedWithin(const QDropEvent* d) const {
-  return (d->source() == memo_ || d->source() == memo_->viewport()) && d->dropAction() == Qt::MoveAction;
+bool PasteLimit::FromWithin(const QDropEvent* d) const {
+  return d->source() == memo_ || d->source() == memo_->viewport();
 }
 
-// What comes in is judged the same wherever it lands.
+bool PasteLimit::MovedWithin(const QDropEvent* d) const { return FromWithin(d) && d->dropAction() == Qt::MoveAction; }
+
+// Where a drop lands matters: the HEX limit leaves out the blanks at the
+// text's ends.
 PasteLimit::Verdict PasteLimit::JudgeDrop(const QDropEvent* d) const {
-  return d->mimeData() ? Judge(d->mimeData()->text(), 0, 0) : Verdict::Fits;
+  if (!d->mimeData()) return Verdict::Fits;
+  const QString dropped = d->mimeData()->text();
+  const int at = memo_->cursorForPosition(d->position().toPoint()).position();
+  if (!MovedWithin(d)) return Judge(dropped, at, at);
+  // As the memo's drop does it: the moved text leaves its place, and goes in
+  // where the drop lands in what is left.
+  const QTextCursor moved = memo_->textCursor();
+  const int from = moved.selectionStart(), length = moved.selectionEnd() - from;
+  const QString rest = memo_->toPlainText().remove(from, length);
+  const int to = at <= from ? at : std::max(from, at - length);
+  return JudgeText(rest.left(to) + AsHeld(dropped) + rest.mid(to));
 }
 
-bool PasteLimit::Drag(QDragMoveEvent* d, bool entering) {
-  if (entering) drag_ = JudgeDrop(d);
-  // Text moved within the memo leaves its size as it was.
-  if (drag_ == Verdict::Fits || MovedWithin(d)) return false;
-  // The drop will be refused with a warning, so it is let come; the source
-  // is told it is a copy at most, so that it never deletes what it sent.
-  if (d->possibleActions() & Qt::CopyAction) {
-    d->setDropAction(Qt::CopyAction);
-    d->accept();
-  } else {
+void PasteLimit::AsCopy(QDropEvent* d) {
+  if (!(d->possibleActions() & Qt::CopyAction)) {
+    d->setDropAction(Qt::IgnoreAction);
     d->ignore();
+    return;
   }
-  return true;
+  // Qt's own handling accepts the action the event proposes, and keeps the
+  // drop caret, the scrolling at the edges and the insertion.
+  std::unique_ptr<QDropEvent> copy;
+  const QPoint at = d->position().toPoint();
+  if (d->type() == QEvent::DragEnter)
+    copy = std::make_unique<QDragEnterEvent>(at, Qt::CopyAction, d->mimeData(), d->buttons(), d->modifiers());
+  else if (d->type() == QEvent::DragMove)
+    copy = std::make_unique<QDragMoveEvent>(at, Qt::CopyAction, d->mimeData(), d->buttons(), d->modifiers());
+  else
+    copy = std::make_unique<QDropEvent>(d->position(), Qt::CopyAction, d->mimeData(), d->buttons(), d->modifiers());
+  // A move comes with the answer before it.
+  if (d->type() == QEvent::DragMove && d->isAccepted()) {
+    copy->setDropAction(Qt::CopyAction);
+    copy->accept();
+  }
+  copy_ = copy.get();
+  QCoreApplication::sendEvent(memo_->viewport(), copy.get());
+  copy_ = nullptr;
+  // For a drag of this program Qt proposes the drag's own default action,
+  // a move perhaps: the answer is a copy all the same.
+  const bool taken = copy->isAccepted() && copy->dropAction() != Qt::IgnoreAction;
+  d->setDropAction(taken ? Qt::CopyAction : Qt::IgnoreAction);
+  d->setAccepted(taken);
 }
 
 bool PasteLimit::eventFilter(QObject* watched, QEvent* e) {
@@ -216,21 +264,28 @@ bool PasteLimit::eventFilter(QObject* watched, QEvent* e) {
       return true;
     }
     case QEvent::DragEnter:
-    case QEvent::DragMove: return onViewport && Drag(static_cast<QDragMoveEvent*>(e), e->type() == QEvent::DragEnter);
+    case QEvent::DragMove:
     case QEvent::Drop: {
       auto* d = static_cast<QDropEvent*>(e);
-      if (!onViewport || !d->mimeData() || MovedWithin(d)) return false;
-      // What the drop brings, which its source may have changed since the
-      // drag entered.
-      const Verdict v = JudgeDrop(d);
-      if (v == Verdict::Fits) return false;
-      // Ignored, so that the source keeps its text.
-      d->setDropAction(Qt::IgnoreAction);
-      d->ignore();
-      // The drop caret Qt drew during the drag goes with it.
-      QDragLeaveEvent leave;
-      QCoreApplication::sendEvent(memo_->viewport(), &leave);
-      Refuse(v);
+      if (!onViewport || d == copy_) return false;
+      // The drop is judged by what it brings, which its source may have
+      // changed since the drag entered, and where it lands.
+      const bool within = FromWithin(d);
+      if (e->type() == QEvent::Drop && (within || (d->possibleActions() & Qt::CopyAction))) {
+        const Verdict v = JudgeDrop(d);
+        if (v != Verdict::Fits) {
+          // Ignored, so that the source keeps its text.
+          d->setDropAction(Qt::IgnoreAction);
+          d->ignore();
+          // The drop caret Qt drew during the drag goes with it.
+          QDragLeaveEvent leave;
+          QCoreApplication::sendEvent(memo_->viewport(), &leave);
+          Refuse(v);
+          return true;
+        }
+      }
+      if (within) return false;
+      AsCopy(d);
       return true;
     }
     default: return false;

@@ -9,7 +9,6 @@
 
 class QComboBox;
 class QContextMenuEvent;
-class QDragMoveEvent;
 class QDropEvent;
 class QLineEdit;
 class QPlainTextEdit;
@@ -47,11 +46,14 @@ class MemoBytes : public QObject {
 
 // Refuses, before the memo takes it, a paste or drop whose text would make
 // the memo's bytes more than `fits` accepts: the paste keys, the context
-// menu's "Paste", the middle button's paste of the selection and a drop
-// from elsewhere. A drop is also refused when code page 936 cannot hold its
-// text, so that its source is never told it moved. The memo stays as it
-// was; `refused` (too long) or `notLegal` is called once per refusal,
-// later, from the event loop.
+// menu's "Paste", the middle button's paste of the selection and a drop. A
+// drop is also refused when code page 936 cannot hold its text, so that its
+// source is never told it moved. The memo stays as it was; `refused` (too
+// long) or `notLegal` is called once per refusal, later, from the event loop.
+// A drag from outside the memo (another program, or another widget of this
+// one) is a copy at most, whatever its source proposes: a source in another
+// program may act on the last answer it got while it dragged, before the
+// drop is judged. A source that can only move is turned away.
 class PasteLimit : public QObject {
  public:
   PasteLimit(QPlainTextEdit* memo, std::function<bool(const std::string& bytes)> fits, std::function<void()> refused,
@@ -62,6 +64,8 @@ class PasteLimit : public QObject {
 
  private:
   enum class Verdict { Fits, TooLong, NotLegal };
+  // The memo's text as it would be after a change.
+  Verdict JudgeText(QString after) const;
   // The memo's text with `inserted` put in place of [from, to).
   Verdict Judge(const QString& inserted, int from, int to) const;
   bool Fits(const QString& inserted, int from, int to) const { return Judge(inserted, from, to) != Verdict::TooLong; }
@@ -69,15 +73,18 @@ class PasteLimit : public QObject {
   void Refuse(Verdict why);
   void Paste();
   bool ContextMenu(QContextMenuEvent* e);
+  // A drag the memo's own text started: only such a drag moves.
+  bool FromWithin(const QDropEvent* d) const;
   bool MovedWithin(const QDropEvent* d) const;
-  // What a drag or drop would put in.
+  // What a drop would make of the memo's text where it lands.
   Verdict JudgeDrop(const QDropEvent* d) const;
-  // A drag entering or moving over the memo; true when it was answered here.
-  bool Drag(QDragMoveEvent* d, bool entering);
+  // A drag from outside, entering, moving or dropped: handed to Qt as one
+  // that offers only a copy, with Qt's answer carried back.
+  void AsCopy(QDropEvent* d);
   QPlainTextEdit* memo_;
   std::function<bool(const std::string&)> fits_;
   std::function<void()> refused_, notLegal_;
-  Verdict drag_ = Verdict::Fits;  // the text of the drag over the memo, as it entered
+  const QDropEvent* copy_ = nullptr;  // the copy on its way to Qt
 };
 
 // An edit showing a track bar's position + 1 (range 0..99 shown as 1..100).

@@ -82,14 +82,16 @@ DataPart ReadData(const DataControls& d) {
 }
 
 // A paste or drop that would take the event past what it carries is refused
-// before the memo lays its text out.
+// before the memo lays its text out; the warning names the room of the
+// page's data with the settings it shows then.
 void LimitPastes(Forms& f, EventKind kind, const DataControls& d) {
+  const auto data = [d](std::string bytes) {
+    return DataPart{d.Hex->isChecked(), d.EndChar->currentIndex(), std::move(bytes)};
+  };
   new PasteLimit(
-      d.Memo->Memo(),
-      [&f, kind, d](const std::string& bytes) {
-        return DataEventFits(f.V, kind, DataPart{d.Hex->isChecked(), d.EndChar->currentIndex(), bytes});
-      },
-      [&f] { f.Warn(Utf8(kPasteTooLong).arg(kMaxEventPayload)); }, [&f] { f.Warn(Utf8(kNotLegal)); });
+      d.Memo->Memo(), [&f, kind, data](const std::string& bytes) { return DataEventFits(f.V, kind, data(bytes)); },
+      [&f, kind, data] { f.Warn(Utf8(kPasteTooLong).arg(DataEventRoom(f.V, kind, data({})))); },
+      [&f] { f.Warn(Utf8(kNotLegal)); });
 }
 
 void ApplyData(const DataControls& d, const DataPartChange& c) {

@@ -6,12 +6,17 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
 #include <QWindow>
 #include <functional>
+#include <memory>
 #include <QTest>
 
 #include "bytes.h"
+#include "linked_fixture.h"
 #include "model/hex.h"
 #include "ui/textcodec.h"
 #include "ui/tform1.h"
@@ -292,6 +297,52 @@ TEST_F(EventSet, MemosHoldBytes) {
   EXPECT_TRUE(F1.QelMemo1->toPlainText().isEmpty());
 }
 
+// A drag from another program, handed to the window as Qt's platform layer
+// hands it: an entry, moves that carry the last answer, the drop.
+class WindowDrag {
+ public:
+  WindowDrag(QWidget* window, const QString& text, Qt::DropActions actions, Qt::DropAction proposed)
+      : window_(window->windowHandle()), actions_(actions), proposed_(proposed) {
+    data_.setText(text);
+  }
+  // The action the source is told, after a move to `at` of `widget`.
+  Qt::DropAction MoveTo(QWidget* widget, QPoint at) {
+    const QPoint p = widget->mapTo(widget->window(), at);
+    if (!entered_) {
+      entered_ = true;
+      QDragEnterEvent e(p, actions_, &data_, Qt::LeftButton, Modifiers());
+      QCoreApplication::sendEvent(window_, &e);
+      answer_ = e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+    }
+    QDragMoveEvent e(p, actions_, &data_, Qt::LeftButton, Modifiers());
+    if (answer_ != Qt::IgnoreAction && (actions_ & answer_)) {
+      e.setDropAction(answer_);
+      e.accept();
+    }
+    QCoreApplication::sendEvent(window_, &e);
+    answer_ = e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+    return answer_;
+  }
+  // What the source offers, which it may change while it drags.
+  QMimeData& Data() { return data_; }
+  // What the drop ends as: the action the source is told.
+  Qt::DropAction DropAt(QWidget* widget, QPoint at) {
+    QDropEvent e(QPointF(widget->mapTo(widget->window(), at)), actions_, &data_, Qt::LeftButton, Modifiers());
+    QCoreApplication::sendEvent(window_, &e);
+    return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
+  }
+
+ private:
+  // The modifiers that ask for the proposed action (a copy without them).
+  Qt::KeyboardModifiers Modifiers() const { return proposed_ == Qt::MoveAction ? Qt::ShiftModifier : Qt::NoModifier; }
+  QWindow* window_;
+  QMimeData data_;
+  Qt::DropActions actions_;
+  Qt::DropAction proposed_;
+  bool entered_ = false;
+  Qt::DropAction answer_ = Qt::IgnoreAction;
+};
+
 // The data memos take no paste or drop whose text would carry the event
 // past 65,535 payload bytes: the page's settings bytes, the format byte, the
 // data (HEX decoded) and the end characters. The window refuses it before
@@ -322,6 +373,33 @@ struct MemoPastes : EventSet {
     for (; bytes >= 64; bytes -= 64) t += QString(62, u'x') + u'\n';
     return t + QString(bytes, u'y');
   }
+  // The spaced HEX text of `bytes` bytes 0A, no blank after the last.
+  static QString SpacedHex(int bytes) {
+    QString hex;
+    for (int i = 0; i < bytes; ++i) hex += QStringLiteral("0A ");
+    hex.chop(1);
+    return hex;
+  }
+  // The same as the memo's bytes.
+  static std::string TextBytes(int bytes) { return Text(bytes).replace(u'\n', QStringLiteral("\r\n")).toStdString(); }
+  // Where the caret before character `position` would show in the memo's
+  // viewport, which shows it.
+  static QPoint PointOf(const Memo& m, int position) {
+    QTextCursor c(m.Edit->document());
+    c.setPosition(position);
+    const QPoint p = m.Edit->cursorRect(c).center();
+    EXPECT_TRUE(m.Edit->viewport()->rect().contains(p));
+    EXPECT_EQ(m.Edit->cursorForPosition(p).position(), position);
+    return p;
+  }
+  // The same, once the caret is put there and the memo has scrolled to it.
+  static QPoint ScrollTo(const Memo& m, int position) {
+    QTextCursor c(m.Edit->document());
+    c.setPosition(position);
+    m.Edit->setTextCursor(c);
+    m.Edit->ensureCursorVisible();
+    return PointOf(m, position);
+  }
   void PasteKey(const Memo& m, const QString& text) {
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(m.Edit, Qt::Key_V, Qt::ControlModifier);
@@ -337,15 +415,11 @@ struct MemoPastes : EventSet {
     paste->trigger();
     menu->close();
   }
+  // Dropped from another program's editor, which moves its text.
   void Drop(const Memo& m, const QString& text) {
-    QMimeData data;
-    data.setText(text);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m.Edit->viewport(), &enter);
-    QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m.Edit->viewport(), &move);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m.Edit->viewport(), &drop);
+    WindowDrag drag(&F1, text, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    drag.MoveTo(m.Edit->viewport(), QPoint(10, 10));
+    drag.DropAt(m.Edit->viewport(), QPoint(10, 10));
   }
   void PasteSelection(const Memo& m, const QString& text) {
     QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
@@ -368,26 +442,34 @@ struct MemoPastes : EventSet {
     QTest::qWait(10);
     return Warnings();
   }
-  const QString kTooLong = "The data is too long for one event: an event carries at most 65535 bytes";
+  // The warning of a text too long, naming the room of its page's data.
+  static QString TooLong(int room) {
+    return QStringLiteral("The data is too long for one event: this page's data holds at most %1 bytes").arg(room);
+  }
+  // The same for the memo's page in "ASCII" with "NULL", or in "HEX".
+  static QString TooLong(const Memo& m) { return TooLong(m.Room); }
+  // Every road a text comes into a memo by, but typing; the selection's
+  // paste only where the platform has one.
+  using Road = void (MemoPastes::*)(const Memo&, const QString&);
+  static std::vector<std::pair<const char*, Road>> Roads() {
+    std::vector<std::pair<const char*, Road>> roads = {
+        {"keys", &MemoPastes::PasteKey}, {"menu", &MemoPastes::PasteFromMenu}, {"drop", &MemoPastes::Drop}};
+    if (QGuiApplication::clipboard()->supportsSelection()) roads.push_back({"selection", &MemoPastes::PasteSelection});
+    return roads;
+  }
 };
 
 TEST_F(MemoPastes, EveryRoadIsRefusedPastTheLimit) {
-  const std::pair<const char*, void (MemoPastes::*)(const Memo&, const QString&)> roads[] = {
-      {"keys", &MemoPastes::PasteKey},
-      {"menu", &MemoPastes::PasteFromMenu},
-      {"drop", &MemoPastes::Drop},
-      {"selection", &MemoPastes::PasteSelection}};
   for (const Memo& m : Memos()) {
-    for (const auto& [road, paste] : roads) {
+    for (const auto& [road, paste] : Roads()) {
       SCOPED_TRACE(std::string(m.Name) + " by " + road);
-      if (paste == &MemoPastes::PasteSelection && !QGuiApplication::clipboard()->supportsSelection()) continue;
       Show(m);
       QTest::keyClicks(m.Edit, "ab");
       P.Boxes.Boxes.clear();
       (this->*paste)(m, Text(m.Room - 1));
       EXPECT_EQ(m.Bytes->Bytes(), "ab");
       EXPECT_EQ(m.Edit->toPlainText(), "ab");
-      EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+      EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
       // What fits goes in by the same road.
       P.Boxes.Boxes.clear();
       (this->*paste)(m, "cd");
@@ -407,7 +489,7 @@ TEST_F(MemoPastes, TheLimitCountsTheEventsBytes) {
     EXPECT_EQ(m.Bytes->Bytes().size(), static_cast<size_t>(m.Room));
     PasteKey(m, "z");
     EXPECT_EQ(m.Bytes->Bytes().size(), static_cast<size_t>(m.Room));
-    EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+    EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
     // A paste over a selection counts what it replaces.
     m.Edit->selectAll();
     PasteKey(m, Text(m.Room));
@@ -449,7 +531,7 @@ TEST_F(MemoPastes, AMebibyteLineIsRefusedAtOnce) {
   t.start();
   PasteKey(m, QString(1 << 20, u'x'));
   EXPECT_TRUE(m.Edit->toPlainText().isEmpty());
-  EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+  EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
   EXPECT_LT(t.elapsed(), 2000);  // the memo's layout of such a line took 30 s
 }
 
@@ -464,7 +546,7 @@ TEST_F(MemoPastes, HexTextTooLongForAnyEventIsRefusedAtOnce) {
     t.start();
     PasteKey(m, QString(1 << 20, u'x'));
     EXPECT_TRUE(m.Edit->toPlainText().isEmpty());
-    EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+    EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
     EXPECT_LT(t.elapsed(), 2000);
     // The most data an event carries still goes in, in both formats.
     QString hex;
@@ -518,55 +600,9 @@ TEST_F(MemoPastes, AFullHexEventWithItsLineEndIsTakenSavedAndOpened) {
   t.start();
   PasteKey(m, QString(hex.size(), u'x'));
   EXPECT_TRUE(m.Edit->toPlainText().isEmpty());
-  EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+  EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
   EXPECT_LT(t.elapsed(), 2000);
 }
-
-// A drag from another program, handed to the window as Qt's platform layer
-// hands it: an entry, moves that carry the last answer, the drop.
-class WindowDrag {
- public:
-  WindowDrag(QWidget* window, const QString& text, Qt::DropActions actions, Qt::DropAction proposed)
-      : window_(window->windowHandle()), actions_(actions), proposed_(proposed) {
-    data_.setText(text);
-  }
-  // The action the source is told, after a move to `at` of `widget`.
-  Qt::DropAction MoveTo(QWidget* widget, QPoint at) {
-    const QPoint p = widget->mapTo(widget->window(), at);
-    if (!entered_) {
-      entered_ = true;
-      QDragEnterEvent e(p, actions_, &data_, Qt::LeftButton, Modifiers());
-      QCoreApplication::sendEvent(window_, &e);
-      answer_ = e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
-    }
-    QDragMoveEvent e(p, actions_, &data_, Qt::LeftButton, Modifiers());
-    if (answer_ != Qt::IgnoreAction && (actions_ & answer_)) {
-      e.setDropAction(answer_);
-      e.accept();
-    }
-    QCoreApplication::sendEvent(window_, &e);
-    answer_ = e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
-    return answer_;
-  }
-  // What the source offers, which it may change while it drags.
-  QMimeData& Data() { return data_; }
-  // What the drop ends as: the action the source is told.
-  Qt::DropAction DropAt(QWidget* widget, QPoint at) {
-    QDropEvent e(QPointF(widget->mapTo(widget->window(), at)), actions_, &data_, Qt::LeftButton, Modifiers());
-    QCoreApplication::sendEvent(window_, &e);
-    return e.isAccepted() ? e.dropAction() : Qt::IgnoreAction;
-  }
-
- private:
-  // The modifiers that ask for the proposed action (a copy without them).
-  Qt::KeyboardModifiers Modifiers() const { return proposed_ == Qt::MoveAction ? Qt::ShiftModifier : Qt::NoModifier; }
-  QWindow* window_;
-  QMimeData data_;
-  Qt::DropActions actions_;
-  Qt::DropAction proposed_;
-  bool entered_ = false;
-  Qt::DropAction answer_ = Qt::IgnoreAction;
-};
 
 // Five drags into a memo that holds more than it shows, each held a while
 // where it is dropped, so that the memo scrolls at its edges meanwhile.
@@ -588,11 +624,11 @@ TEST_F(MemoPastes, DropsWhileTheMemoScrollsLandWhereTheyAreDroppedAndUndo) {
         drag.MoveTo(F1.QelPageControl1, QPoint(2, 2));
         const QPoint at(view->width() / 3, y);
         for (int i = 0; i < 4; ++i) {
-          EXPECT_EQ(drag.MoveTo(view, at), Qt::MoveAction);
+          EXPECT_EQ(drag.MoveTo(view, at), Qt::CopyAction);
           QTest::qWait(40);
         }
         const int position = m.Edit->cursorForPosition(at).position();
-        EXPECT_EQ(drag.DropAt(view, at), Qt::MoveAction);
+        EXPECT_EQ(drag.DropAt(view, at), Qt::CopyAction);
         expected.insert(position, dropped);
         ASSERT_EQ(m.Edit->toPlainText(), expected);
         EXPECT_EQ(m.Edit->textCursor().position(), position + dropped.size());
@@ -609,7 +645,7 @@ TEST_F(MemoPastes, DropsWhileTheMemoScrollsLandWhereTheyAreDroppedAndUndo) {
 
 // A drop the limit refuses ends as ignored: a source that moves its text
 // (a plain Qt editor) is told at most "copy" while it drags and "ignore" at
-// the drop, so it deletes nothing. What fits is moved as the source asks.
+// the drop, so it deletes nothing. What fits goes in as a copy.
 TEST_F(MemoPastes, ARefusedMoveDragLeavesTheSourceItsText) {
   for (const Memo& m : Memos()) {
     SCOPED_TRACE(m.Name);
@@ -619,14 +655,14 @@ TEST_F(MemoPastes, ARefusedMoveDragLeavesTheSourceItsText) {
     for (int i = 0; i < 3; ++i) EXPECT_NE(tooLong.MoveTo(view, at), Qt::MoveAction);
     EXPECT_EQ(tooLong.DropAt(view, at), Qt::IgnoreAction);
     EXPECT_EQ(m.Edit->toPlainText(), "ab");
-    EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+    EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
     // A source that offers only a move is turned away while it drags.
     WindowDrag moveOnly(&F1, QString(70000, u'x'), Qt::MoveAction, Qt::MoveAction);
     EXPECT_EQ(moveOnly.MoveTo(view, at), Qt::IgnoreAction);
     P.Boxes.Boxes.clear();
     WindowDrag fits(&F1, QStringLiteral("cd"), Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-    EXPECT_EQ(fits.MoveTo(view, at), Qt::MoveAction);
-    EXPECT_EQ(fits.DropAt(view, at), Qt::MoveAction);
+    EXPECT_EQ(fits.MoveTo(view, at), Qt::CopyAction);
+    EXPECT_EQ(fits.DropAt(view, at), Qt::CopyAction);
     EXPECT_EQ(m.Bytes->Bytes().size(), 4u);
     EXPECT_TRUE(SettledWarnings().empty());
   }
@@ -640,14 +676,14 @@ TEST_F(MemoPastes, ADragThatGrowsIsRefusedAtTheDrop) {
     QWidget* view = ShowTyped(m);
     const QPoint at(10, 10);
     WindowDrag drag(&F1, QString(20, u'x'), Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-    EXPECT_EQ(drag.MoveTo(view, at), Qt::MoveAction);
+    EXPECT_EQ(drag.MoveTo(view, at), Qt::CopyAction);
     drag.Data().setText(QString(1 << 20, u'x'));
-    drag.MoveTo(view, at);
+    EXPECT_EQ(drag.MoveTo(view, at), Qt::CopyAction);
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(drag.DropAt(view, at), Qt::IgnoreAction);
     EXPECT_EQ(m.Edit->toPlainText(), "ab");
-    EXPECT_EQ(SettledWarnings(), std::vector<QString>{kTooLong});
+    EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
     EXPECT_LT(t.elapsed(), 2000);
   }
 }
@@ -678,6 +714,308 @@ TEST_F(MemoPastes, ADropTheCodePageCannotHoldLeavesTheSourceItsText) {
       EXPECT_EQ(m.Edit->toPlainText(), "ab");
       EXPECT_EQ(m.Bytes->Bytes(), "ab");
       EXPECT_EQ(SettledWarnings(), std::vector<QString>{"Data is not legal"});
+    }
+  }
+}
+
+// A source in another program acts on the answer it last got while it
+// dragged, not on how the drop ends: a drag from outside the memo is told
+// no more than "copy" at every step, so the source keeps what it sent,
+// however the drop ends. One that can only move its text is turned away.
+TEST_F(MemoPastes, ADragFromAnotherProgramIsACopyAtEveryStep) {
+  const QString url = QStringLiteral("file:///tmp/panel.rss");
+  const struct {
+    const char* Name;
+    Qt::DropActions Offers;
+    Qt::DropAction Proposed;
+    std::function<void(QMimeData&)> Data;  // beside the text "cd"
+    Qt::DropAction Told;                   // at every step and at the drop
+    QString Held;                          // the memo's text after the drop
+  } drags[] = {
+      {"an editor moving its text", Qt::CopyAction | Qt::MoveAction, Qt::MoveAction, nullptr, Qt::CopyAction, "abcd"},
+      {"a rich-text editor moving its text", Qt::CopyAction | Qt::MoveAction, Qt::MoveAction,
+       [](QMimeData& d) { d.setHtml(QStringLiteral("<b>c</b>d")); }, Qt::CopyAction, "abcd"},
+      {"an editor copying its text", Qt::CopyAction | Qt::MoveAction, Qt::CopyAction, nullptr, Qt::CopyAction, "abcd"},
+      {"a source that only copies", Qt::CopyAction, Qt::CopyAction, nullptr, Qt::CopyAction, "abcd"},
+      {"a file manager moving a file", Qt::CopyAction | Qt::MoveAction, Qt::MoveAction,
+       [&](QMimeData& d) { d.setUrls({QUrl(url)}); }, Qt::CopyAction, "ab" + url},
+      {"a source that only moves", Qt::MoveAction, Qt::MoveAction, nullptr, Qt::IgnoreAction, "ab"},
+  };
+  for (const Memo& m : Memos()) {
+    for (const auto& d : drags) {
+      SCOPED_TRACE(std::string(m.Name) + ", " + d.Name);
+      QWidget* view = ShowTyped(m);
+      const QPoint end = ScrollTo(m, 2);
+      WindowDrag drag(&F1, QStringLiteral("cd"), d.Offers, d.Proposed);
+      if (d.Data) {
+        drag.Data().clear();
+        d.Data(drag.Data());
+        if (!drag.Data().hasUrls()) drag.Data().setText(QStringLiteral("cd"));
+      }
+      EXPECT_EQ(drag.MoveTo(F1.QelPageControl1, QPoint(2, 2)), Qt::IgnoreAction);
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(drag.MoveTo(view, end), d.Told);
+      EXPECT_EQ(drag.DropAt(view, end), d.Told);
+      EXPECT_EQ(m.Edit->toPlainText(), d.Held);
+      EXPECT_TRUE(SettledWarnings().empty());
+    }
+  }
+}
+
+// Qt's memo holds a no-break space as a blank, and U+2028 and its frame
+// marks U+FDD0 and U+FDD1 as line breaks, CR LF in the bytes: a paste or
+// drop is judged on the text as held, by every road, to the byte.
+TEST_F(MemoPastes, TextIsJudgedAsTheMemoHoldsIt) {
+  const struct {
+    const char* Name;
+    QChar Char;
+    std::string Held;
+  } chars[] = {
+      {"no-break space", QChar(0xA0), " "},           {"line separator", QChar(0x2028), "\r\n"},
+      {"paragraph separator", QChar(0x2029), "\r\n"}, {"frame start", QChar(0xFDD0), "\r\n"},
+      {"frame end", QChar(0xFDD1), "\r\n"},
+  };
+  const int n = 3;
+  for (const Memo& m : Memos()) {
+    for (const auto& c : chars) {
+      for (const auto& [road, paste] : Roads()) {
+        // Bytes before: the text exactly fills the room, then is one past it.
+        for (const int past : {0, 1}) {
+          SCOPED_TRACE(std::string(m.Name) + ", " + c.Name + " by " + road + (past ? ", one past" : ", at the limit"));
+          Show(m);
+          const std::string before = TextBytes(m.Room - n * static_cast<int>(c.Held.size()) + past);
+          m.Bytes->SetBytes(before);
+          P.Boxes.Boxes.clear();
+          (this->*paste)(m, QString(n, c.Char));
+          std::string held;
+          for (int i = 0; i < n; ++i) held += c.Held;
+          if (past) {
+            EXPECT_EQ(m.Bytes->Bytes(), before);
+            EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
+          } else {
+            EXPECT_EQ(m.Bytes->Bytes().size(), static_cast<size_t>(m.Room));
+            EXPECT_NE(m.Bytes->Bytes().find(held), std::string::npos);
+            EXPECT_TRUE(SettledWarnings().empty());
+          }
+        }
+      }
+    }
+  }
+}
+
+// The HEX bound counts the text as the decoder reads it, less the blanks at
+// its ends, so a drop is judged where it lands, as a paste is.
+TEST_F(MemoPastes, AHexDropIsJudgedWhereItLands) {
+  for (const Memo& m : Memos()) {
+    SCOPED_TRACE(m.Name);
+    m.Hex->setChecked(true);
+    Show(m);
+    const QString full = SpacedHex(m.Room);
+    m.Bytes->SetBytes(full.toStdString());
+    QWidget* view = m.Edit->viewport();
+    const QString blanks(100, u' ');
+    // Between two bytes near the end: no decoder trims them there.
+    const QPoint inside = ScrollTo(m, full.size() - 30);
+    WindowDrag intoTheText(&F1, blanks, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    EXPECT_EQ(intoTheText.MoveTo(view, inside), Qt::CopyAction);
+    EXPECT_EQ(intoTheText.DropAt(view, inside), Qt::IgnoreAction);
+    EXPECT_EQ(m.Edit->toPlainText(), full);
+    EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
+    // After its end they go in.
+    const QPoint end = ScrollTo(m, full.size());
+    WindowDrag atTheEnd(&F1, blanks, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    EXPECT_EQ(atTheEnd.MoveTo(view, end), Qt::CopyAction);
+    EXPECT_EQ(atTheEnd.DropAt(view, end), Qt::CopyAction);
+    EXPECT_EQ(m.Bytes->Bytes(), (full + blanks).toStdString());
+    EXPECT_EQ(SettledWarnings().size(), 1u);
+    m.Ascii->setChecked(true);
+    m.Bytes->SetBytes({});
+    P.Boxes.Boxes.clear();
+  }
+}
+
+// Drags the program starts itself run in the platform's drag loop, which
+// the offscreen platform lacks (its drags end at once): ctest runs these on
+// the minimal platform.
+struct MemoOwnDrags : MemoPastes {
+  void SetUp() override {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+      GTEST_SKIP() << "needs a platform whose drags run (QT_QPA_PLATFORM=minimal:enable_fonts)";
+  }
+  // The user presses the left button at `press` of `from`, moves past the
+  // drag distance, then over `drop` of `to`, and lets go there; the
+  // platform's drag carries it from window to window. False when no drag ran.
+  static bool DragWithTheMouse(QWidget* from, QPoint press, QWidget* to, QPoint drop) {
+    QWindow* source = from->window()->windowHandle();
+    QWindow* target = to->window()->windowHandle();
+    const QPoint start = from->mapTo(from->window(), press);
+    const QPoint end = to->mapTo(to->window(), drop);
+    auto ran = std::make_shared<bool>(false);
+    QTest::mousePress(source, Qt::LeftButton, {}, start);
+    // Runs inside the drag's own loop.
+    QTimer::singleShot(0, target, [target, end, ran] {
+      *ran = true;
+      for (int i = 0; i < 3; ++i) QTest::mouseMove(target, end);
+      QTest::mouseRelease(target, Qt::LeftButton, {}, end);
+    });
+    QTest::mouseMove(source, start + QPoint(3 * QApplication::startDragDistance(), 0));
+    if (*ran) return true;
+    QTest::qWait(1);  // the button let go all the same
+    return false;
+  }
+  // Selects [from, to) of the memo; a point on its first character.
+  static QPoint Select(const Memo& m, int from, int to) {
+    QTextCursor c(m.Edit->document());
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    m.Edit->setTextCursor(c);
+    m.Edit->ensureCursorVisible();
+    c.setPosition(from);
+    return m.Edit->cursorRect(c).center() + QPoint(2, 0);
+  }
+};
+
+TEST_F(MemoOwnDrags, AMoveWithinTheMemoMovesItsText) {
+  for (const Memo& m : Memos()) {
+    SCOPED_TRACE(m.Name);
+    Show(m);
+    m.Bytes->SetBytes("abcdefgh");
+    P.Boxes.Boxes.clear();
+    const QPoint drop = ScrollTo(m, 7);
+    ASSERT_TRUE(DragWithTheMouse(m.Edit->viewport(), Select(m, 0, 2), m.Edit->viewport(), drop));
+    EXPECT_EQ(m.Edit->toPlainText(), "cdefgabh");
+    EXPECT_EQ(m.Bytes->Bytes(), "cdefgabh");
+    // One step back.
+    QTest::keyClick(m.Edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m.Bytes->Bytes(), "abcdefgh");
+    EXPECT_TRUE(SettledWarnings().empty());
+  }
+}
+
+// Another editor of this program is outside the memo too: its text is copied.
+TEST_F(MemoOwnDrags, ADragFromAnotherWindowOfTheProgramIsACopy) {
+  QPlainTextEdit editor;
+  editor.setPlainText(QStringLiteral("cd"));
+  editor.setGeometry(QRect(F1.frameGeometry().topRight() + QPoint(40, 40), QSize(200, 100)));
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  for (const Memo& m : Memos()) {
+    SCOPED_TRACE(m.Name);
+    QWidget* view = ShowTyped(m);
+    const QPoint end = ScrollTo(m, 2);
+    editor.selectAll();
+    QTextCursor first(editor.document());
+    const QPoint press = editor.cursorRect(first).center() + QPoint(2, 0);
+    ASSERT_TRUE(DragWithTheMouse(editor.viewport(), press, view, end));
+    EXPECT_EQ(m.Edit->toPlainText(), "abcd");
+    EXPECT_EQ(editor.toPlainText(), "cd");
+    EXPECT_TRUE(SettledWarnings().empty());
+  }
+}
+
+// A move within a HEX memo is judged where it lands: blanks after a full
+// event's text are trimmed by the decoder, carried into it they are not.
+TEST_F(MemoOwnDrags, AMoveWithinAHexMemoIsJudgedWhereItLands) {
+  for (const Memo& m : Memos()) {
+    SCOPED_TRACE(m.Name);
+    m.Hex->setChecked(true);
+    Show(m);
+    const QString full = SpacedHex(m.Room);
+    const QString text = full + u'\n' + QString(100, u' ');
+    m.Bytes->SetBytes(QString(text).replace(u'\n', QStringLiteral("\r\n")).toStdString());
+    const std::string held = m.Bytes->Bytes();
+    P.Boxes.Boxes.clear();
+    const QPoint press = Select(m, full.size() + 1, text.size());
+    ASSERT_TRUE(DragWithTheMouse(m.Edit->viewport(), press, m.Edit->viewport(), PointOf(m, full.size() - 30)));
+    EXPECT_EQ(m.Edit->toPlainText(), text);
+    EXPECT_EQ(m.Bytes->Bytes(), held);
+    EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(m)});
+    // A byte moved within the text keeps it within the bound.
+    P.Boxes.Boxes.clear();
+    const QPoint group = Select(m, full.size() - 5, full.size() - 2);
+    ASSERT_TRUE(DragWithTheMouse(m.Edit->viewport(), group, m.Edit->viewport(), PointOf(m, full.size() - 30)));
+    EXPECT_EQ(m.Bytes->Bytes().size(), held.size());
+    EXPECT_NE(m.Edit->toPlainText(), text);
+    EXPECT_TRUE(SettledWarnings().empty());
+    m.Ascii->setChecked(true);
+    m.Bytes->SetBytes({});
+  }
+}
+
+// The warning names the room of the page's data as the limit counts it, from
+// the page's settings when it shows: the event's 65,535 bytes less the
+// page's settings bytes, the format byte and, for "ASCII", the end characters.
+TEST_F(MemoPastes, TheTooLongWarningNamesTheRoomOfThePagesData) {
+  const struct {
+    int Memo;      // of Memos()
+    int Ascii[4];  // the room in "ASCII" with "NULL", "CR", "LF" and "CR+LF"
+    int Hex;       // in "HEX", whatever the end characters
+  } rooms[] = {{0, {65530, 65529, 65529, 65528}, 65530},
+               {1, {65528, 65527, 65527, 65526}, 65528},
+               {2, {65533, 65532, 65532, 65531}, 65533}};
+  const std::vector<Memo> memos = Memos();
+  for (const auto& r : rooms) {
+    const Memo& m = memos[r.Memo];
+    for (const bool hex : {false, true}) {
+      for (int end = 0; end < 4; ++end) {
+        SCOPED_TRACE(std::string(m.Name) + (hex ? " HEX" : " ASCII") + ", end " + std::to_string(end));
+        const int room = hex ? r.Hex : r.Ascii[end];
+        F1.QelPageControl1->SetTabIndex(m.Page);
+        (hex ? m.Hex : m.Ascii)->setChecked(true);
+        m.End->setCurrentIndex(end);
+        Show(m);
+        P.Boxes.Boxes.clear();
+        PasteKey(m, hex ? SpacedHex(room + 1) : Text(room + 1));
+        EXPECT_TRUE(m.Edit->toPlainText().isEmpty());
+        EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(room)});
+        // The room itself fits.
+        PasteKey(m, hex ? SpacedHex(room) : Text(room));
+        EXPECT_FALSE(m.Edit->toPlainText().isEmpty());
+      }
+    }
+    m.Ascii->setChecked(true);
+    m.End->setCurrentIndex(0);
+  }
+  // The settings when the warning shows, not when the paste came.
+  const Memo& m = memos[0];
+  Show(m);
+  P.Boxes.Boxes.clear();
+  PasteKey(m, Text(65531));
+  m.End->setCurrentIndex(3);
+  EXPECT_EQ(SettledWarnings(), std::vector<QString>{TooLong(65528)});
+}
+
+// An upload the user started ends while a drag from another program hovers
+// over the RS232 memo, and its last event fills the memo: the drop no
+// longer fits and is refused, and the source, told "copy" at most all
+// along, keeps its text.
+TEST(MemoDragDuringUpload, TheSourceKeepsItsTextWhenTheUploadFillsTheMemo) {
+  const struct {
+    int Dragged, Uploaded;  // characters of the drag, data bytes of the event uploaded
+  } cases[] = {{65000, 1000}, {200, 65400}};
+  for (const Variant* v : {&kVantor, &kQuillet}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(v->Name) + ", " + std::to_string(c.Dragged) + " dragged");
+      transfertest::Linked t(*v);
+      Rs232Settings s;
+      s.Data.Memo = std::string(c.Uploaded, 'y');
+      const Encoded event = EncodeRs232(*v, s, 1);
+      ASSERT_EQ(event.Status, EncodeStatus::Ok);
+      t.Sim.Core().SetStored({{1, v->PackedHeader ? B({1 * 32 + 1 * 4 + 1}) : B({1, 1, 1}), {event.Frame}}});
+      // Shown, the window starts with empty panel fields: the panel is chosen again.
+      t.F1.show();
+      ASSERT_TRUE(LinkPanelAt(t.F1, QStringLiteral("127.0.0.2")));
+      t.F1.QelPageControl1->SetTabIndex(0);
+      QWidget* view = t.F1.QelMemo1->viewport();
+      const QPoint at(10, 10);
+      WindowDrag drag(&t.F1, QString(c.Dragged, u'x'), Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+      EXPECT_EQ(drag.MoveTo(view, at), Qt::CopyAction);
+      ASSERT_TRUE(t.Upload());
+      ASSERT_EQ(t.F1.Memo1Bytes->Bytes(), s.Data.Memo);
+      EXPECT_EQ(drag.MoveTo(view, at), Qt::CopyAction);
+      EXPECT_EQ(drag.DropAt(view, at), Qt::IgnoreAction);
+      EXPECT_EQ(t.F1.Memo1Bytes->Bytes(), s.Data.Memo);
+      QTest::qWait(10);
+      EXPECT_EQ(t.BoxTexts(), QStringList{MemoPastes::TooLong(65530)});
     }
   }
 }
