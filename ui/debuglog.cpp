@@ -7,6 +7,13 @@ static_assert(DebugLog::kLineChars < static_cast<qsizetype>(DebugLog::kLines));
 
 DebugLog::DebugLog(const QString& first) { Add(first); }
 
+// The line breaks inside a line. Most lines hold none: the quick search
+// spares them the slower count, which a flood of answers pays for every
+// line it logs.
+static size_t Breaks(const QString& line) {
+  return line.contains(QLatin1Char('\n')) ? static_cast<size_t>(line.count(QLatin1Char('\n'))) : 0;
+}
+
 QString DebugLog::Kept(QString line) {
   const qsizetype length = line.size();
   // Cut first: a long line is seldom worth another pass.
@@ -27,12 +34,12 @@ void DebugLog::Add(const QString& line) {
     lines_.push_back(Kept(line));
   chars_ += lines_.back().size() + 1;
   // A line of CRs shows as thousands of lines in the memo.
-  breaks_ += static_cast<size_t>(lines_.back().count(QLatin1Char('\n')));
+  breaks_ += Breaks(lines_.back());
   ++added_;
   // The newest line stays even alone past the bound; it is cut short enough.
   while (lines_.size() > 1 && (MemoLines() > kLines || Bytes() > kBytes)) {
     chars_ -= lines_.front().size() + 1;
-    breaks_ -= static_cast<size_t>(lines_.front().count(QLatin1Char('\n')));
+    breaks_ -= Breaks(lines_.front());
     droppedChars_ += lines_.front().size() + 1;
     lines_.pop_front();
     ++dropped_;

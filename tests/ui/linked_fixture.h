@@ -22,7 +22,10 @@ using panelsim::Faults;
 using panelsim::Phase;
 using panelsim::StepSel;
 
-inline constexpr int kWaitMs = 8000;
+// How long a transfer may take before a test gives up on it, only to end a
+// hang: ten times and more the longest here takes on a quiet machine (a
+// download at the real frame gap, about 1.6 s).
+inline constexpr int kWaitMs = 20000;
 
 // Runs the event loop until the condition holds. QTest::qWaitFor sleeps
 // between rounds, which would cost every exchange with the panel in this

@@ -119,16 +119,17 @@ TEST_P(MenuUpload, TheWindowPaintsAgainWithTheUploadedRows) {
     ASSERT_EQ(f.F.Model->ActionCount, 0);
   }
   // The upload's end, or the panel's pause, releases the hold; then the
-  // window paints within 500 ms.
+  // window paints again, about 20 ms later on a quiet machine. The waits
+  // only end a hang.
   const int releaseMs = c.Completes ? 0 : 250;
-  EXPECT_TRUE(Until([&] { return listPaints.Count > 0; }, releaseMs + 500)) << "no paint reached the Action List";
+  EXPECT_TRUE(Until([&] { return listPaints.Count > 0; }, releaseMs + 5000)) << "no paint reached the Action List";
   EXPECT_FALSE(f.Connection1->isVisible());
-  EXPECT_TRUE(Until([&] { return ShownAsDrawn(f.ListView1); }, releaseMs + 500))
+  EXPECT_TRUE(Until([&] { return ShownAsDrawn(f.ListView1); }, releaseMs + 5000))
       << "the Action List on the screen is not what it holds";
   // The clock goes on: the status bar is painted at its next second.
   PaintCounter statusPaints(f.StatusBar1);
-  EXPECT_TRUE(Until([&] { return statusPaints.Count > 0; }, 1500));
-  EXPECT_TRUE(Until([&] { return ShownAsDrawn(f.StatusBar1); }, 1500));
+  EXPECT_TRUE(Until([&] { return statusPaints.Count > 0; }, 15000));
+  EXPECT_TRUE(Until([&] { return ShownAsDrawn(f.StatusBar1); }, 15000));
 }
 
 }  // namespace

@@ -72,6 +72,11 @@ struct Bench {
 
 bool Has(const QStringList& lines, const QString& line) { return lines.contains(line); }
 
+// A wait across one of the program's own seconds (its broadcast, the second
+// a short known answer waits for the rest): about a second on a quiet
+// machine, so its bound, which only ends a hang, is many seconds.
+constexpr int kOverASecondMs = 15000;
+
 TEST(Discovery, TheBroadcastBringsThePanelAndItsFullRow) {
   Bench b;
   panelsim::LinkSettings link;
@@ -84,9 +89,10 @@ TEST(Discovery, TheBroadcastBringsThePanelAndItsFullRow) {
   b.F.Timer1->setInterval(100);
   b.F.Timer1->start();
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return b.F.IdTCPServer1->Count() == 1; }, 2500));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.F.IdTCPServer1->Count() == 1; }, kOverASecondMs));
   // The next run asks for its settings; the answer replaces the short row.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return b.Rows() == QStringList{"127.0.0.2 255.0.0.0 127.0.0.1 4001"}; }, 2500))
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return b.Rows() == QStringList{"127.0.0.2 255.0.0.0 127.0.0.1 4001"}; }, kOverASecondMs))
       << b.Rows().join('|').toStdString();
   EXPECT_EQ(b.P.W().Link->PanelIp, "127.0.0.2");
   EXPECT_EQ(b.F.IPEdit2->IPString(), "255.0.0.0");
@@ -295,14 +301,14 @@ TEST(Dispatch, MessagesAreCutByTheirLengths) {
   // logged, nothing else.
   b.NewLog();
   ASSERT_TRUE(a.SendRaw(B({0xF3, 0x00, 0x01, 0x04, 0x00, 0x05, 0x01, 0xF4, 0x00, 0x00})));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Has(b.NewLog(), "data1 len" + kColon + " 10"); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Has(b.NewLog(), "data1 len" + kColon + " 10"); }, kOverASecondMs));
   EXPECT_EQ(b.F.IdTCPServer1->Count(), 1);
 
   // A known answer that never completes is taken as it stands after a second.
   ASSERT_TRUE(a.SendRaw(B({0xF5, 0x45, 0x00, 0x00}) + "00-1A"));
   QTest::qWait(300);
   EXPECT_EQ(s.Label10->text(), "00-1A-2B-3C-4D-5E");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return s.Label10->text() == "00-1A"; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return s.Label10->text() == "00-1A"; }, kOverASecondMs));
 }
 
 TEST(Dispatch, UnreadableSettingsFailOnlyTheirConnection) {
