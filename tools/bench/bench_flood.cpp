@@ -9,7 +9,6 @@
 // scripts/netns-run.
 #include <QScrollBar>
 #include <QTextBlock>
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -37,32 +36,22 @@ struct Burst {
   bool Paced = false;  // Bytes is one message, sent Messages times, each after the one before was delivered
 };
 
-// The RESULT line's fields, in the order they were measured, and the worst
-// stall and growth among them.
+// The RESULT line's fields, in the order they were measured.
 class Figures {
  public:
-  void Stall(const std::string& key, double ms) {
-    Add(key + "_stall_ms", ms, 1);
-    worstStall_ = std::max(worstStall_, ms);
-  }
-  void Growth(const std::string& key, long kib) {
-    Add(key + "_grew_kib", static_cast<double>(kib), 0);
-    worstGrowth_ = std::max(worstGrowth_, kib);
-  }
+  void Stall(const std::string& key, double ms) { Add(key + "_stall_ms", ms, 1); }
+  void Growth(const std::string& key, long kib) { Add(key + "_grew_kib", static_cast<double>(kib), 0); }
   void Add(const std::string& name, double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, " %s=%.*f", name.c_str(), decimals, value);
     fields_ += text;
   }
   void Print(const char* variant, double crowdMs) const {
-    std::printf("RESULT bench_flood variant=%s stall_ms_max=%.1f grew_kib_max=%ld panels%d_listed_ms=%.0f%s\n", variant,
-                worstStall_, worstGrowth_, kCrowd, crowdMs, fields_.c_str());
+    std::printf("RESULT bench_flood variant=%s panels%d_listed_ms=%.0f%s\n", variant, kCrowd, crowdMs, fields_.c_str());
   }
 
  private:
   std::string fields_;
-  double worstStall_ = 0;
-  long worstGrowth_ = 0;
 };
 
 bool RunBurst(TForm1& f, const Burst& b, const char* source, const char* log, Figures& figures) {
