@@ -130,10 +130,12 @@ class TForm1 : public QMainWindow, public Form1Controls {
   // Where a command the user gives may go: true when the panel shown is
   // linked, at once or after the user said Yes to linking the one panel
   // the window can place (the connected panel the fields show, else the
-  // one at SelectedLink); the command then goes to SelectedLink. Otherwise
-  // nothing is to be sent: one warning over `parent` (the window when
-  // null), or the user said No. `noConnection` is the warning when no
-  // panel is connected at all. A transfer asks it as it starts.
+  // one at SelectedLink): that very connection, if still open at the
+  // answer; the command then goes to SelectedLink. Otherwise nothing is to
+  // be sent: one warning over `parent` (the window when null), or the user
+  // said No. `noConnection` is the warning when no panel is connected at
+  // all. A transfer asks it as it starts; the question runs the event
+  // loop, so what the caller checked before may need checking again.
   bool MayCommandPanel(QWidget* parent = nullptr, const char* noConnection = kDownloadNoPanel);
   // The one road of a command the user gives: the rule above, then the
   // command written to the linked panel. False when nothing went out.

@@ -221,17 +221,19 @@ bool TForm1::MayCommandPanel(QWidget* parent, const char* noConnection) {
   const QString question = shownConnected    ? Utf8(kAskLinkShownPanel).arg(shown)
                            : shown.isEmpty() ? Utf8(kAskLinkWhenNoneShown).arg(address)
                                              : Utf8(kAskLinkConnectedPanel).arg(shown, address);
-  // The box runs the event loop: the panel may leave while it is up.
+  // The box runs the event loop: while it is up, connections come and go
+  // and move in the list, others from the same address among them. Yes
+  // links the connection asked about, held by its identity.
   const quint64 id = server.LinkId(named);
   if (!F.S.Boxes->Confirm(over, caption, question)) return false;
   const int now = server.IndexOfLink(id);
   if (now < 0) {
-    F.Warn(over, caption, Utf8(server.Count() == 0 ? noConnection : kShownPanelNotLinked));
+    F.Warn(over, caption, Utf8(kNamedPanelGone).arg(address));
     return false;
   }
   const int row = Devices.FullRowOf(address.toStdString());
   ShowInPanelFields(*this, row >= 0 ? AddressTokens(Utf8(Devices.Row(row))) : QStringList{address});
-  Link->Select(address, shownConnected ? -1 : now);
+  Link->Select(address, now);
   UpdateLinkLamp();
   if (ShownPanelLinked()) return true;
   // A Yes is never followed by nothing sent without a word.

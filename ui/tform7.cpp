@@ -124,15 +124,21 @@ void TForm7::Fail() {
 
 void TForm7::Warn(const QString& text) { F.Warn(this, Utf8(F.V.BoxCaption), text); }
 
+bool TForm7::Sendable() {
+  switch (transfer::CheckDownload(*F.Model)) {
+    case transfer::DownloadCheck::Ok: return true;
+    case transfer::DownloadCheck::NoEvents: Warn(Utf8(kDownloadNoEvents)); return false;
+    case transfer::DownloadCheck::PastEeprom: Warn(Utf8(kDownloadPastEeprom)); return false;
+  }
+  return false;
+}
+
 void TForm7::Start() {
   if (Download.Running()) return;
-  switch (transfer::CheckDownload(*F.Model)) {
-    case transfer::DownloadCheck::Ok: break;
-    case transfer::DownloadCheck::NoEvents: Warn(Utf8(kDownloadNoEvents)); return;
-    case transfer::DownloadCheck::PastEeprom: Warn(Utf8(kDownloadPastEeprom)); return;
-  }
-  // Asked once what is sent is known to be sendable.
-  if (!F.Form1->MayCommandPanel(this)) return;
+  // Asked once what is sent is known to be sendable, and checked again
+  // after: while the question is up, an upload's records may still change
+  // the project.
+  if (!Sendable() || !F.Form1->MayCommandPanel(this) || !Sendable()) return;
   LinkServer& server = *F.Link->Server();
   const int n = F.Link->SelectedLink;
   // Records arriving from here on are not the answer to any upload.

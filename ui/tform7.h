@@ -57,6 +57,8 @@ class TForm7 : public QDialog {
  private:
   void SetStage(Stage stage);
   void Start();
+  // The project as it is now can go: otherwise its warning, and false.
+  bool Sendable();
   void WriteDue();
   void Halt();
   // The panel refused or nothing is left to send: "Download Fail!", "Start" again.

@@ -37,27 +37,11 @@ using panelsim::Faults;
 using panelsim::Phase;
 using panelsim::StepSel;
 
+using transfertest::ExpectedFrames;
 using transfertest::kWaitMs;
 using transfertest::Linked;
 using transfertest::One;
 using transfertest::Until;
-
-// The frames of a download as the layout gives them, from the model.
-std::vector<std::string> ExpectedFrames(const ConfigModel& m) {
-  std::vector<std::string> out{simtest::Command(0x21)};
-  int addr = 0x90 + 3;
-  for (int a = 1; a <= m.ActionCount; ++a) addr += 6 + 2 * m.Actions[a].EventCount;
-  for (int a = 1; a <= m.ActionCount; ++a)
-    for (int e = 1; e <= m.Actions[a].EventCount; ++e) {
-      std::string frame = m.Actions[a].Events[e].Frame;
-      frame[1] = static_cast<char>(e >> 8);
-      frame[2] = static_cast<char>(e);
-      out.push_back(simtest::DownloadFrame(a, m.Actions[a].Header, addr, frame));
-      addr += static_cast<int>(frame.size());
-    }
-  out.push_back(simtest::Closing(addr));
-  return out;
-}
 
 class RoundTrip : public ::testing::TestWithParam<const Variant*> {};
 INSTANTIATE_TEST_SUITE_P(Builds, RoundTrip, ::testing::Values(&kVantor, &kQuillet),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/server.h"
+#include "panelsim_frames.h"
 #include "project_fixture.h"
 #include "tools/panelsim/panelsim.h"
 #include "ui/tform1.h"
@@ -45,6 +46,23 @@ bool Until(Pred done, int ms = kWaitMs) {
   limit.start(ms);
   loop.exec();
   return done();
+}
+
+// The frames of a download as the layout gives them, from the model.
+inline std::vector<std::string> ExpectedFrames(const ConfigModel& m) {
+  std::vector<std::string> out{simtest::Command(0x21)};
+  int addr = 0x90 + 3;
+  for (int a = 1; a <= m.ActionCount; ++a) addr += 6 + 2 * m.Actions[a].EventCount;
+  for (int a = 1; a <= m.ActionCount; ++a)
+    for (int e = 1; e <= m.Actions[a].EventCount; ++e) {
+      std::string frame = m.Actions[a].Events[e].Frame;
+      frame[1] = static_cast<char>(e >> 8);
+      frame[2] = static_cast<char>(e);
+      out.push_back(simtest::DownloadFrame(a, m.Actions[a].Header, addr, frame));
+      addr += static_cast<int>(frame.size());
+    }
+  out.push_back(simtest::Closing(addr));
+  return out;
 }
 
 // A panel that misbehaves in one way, at step k of a phase (0: every step).

@@ -6,9 +6,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "link/netguard.h"
 #include "link/protocol.h"
 #include "link/server.h"
+#include "link/transfer.h"
 #include "model/hex.h"
 #include "model/texts.h"
 #include "ui/tform10.h"
@@ -34,10 +37,15 @@
 #include "ui/tform5.h"
 #include "ui/tform6.h"
 #include "ui/tform1.h"
+#include "linked_fixture.h"
 #include "project_fixture.h"
+#include "tools/panelsim/panelsim.h"
+#include "tools/panelsim/protocol.h"
 #include "ui_fixture.h"
 
 namespace {
+
+using transfertest::ExpectedFrames;
 
 struct Link : ::testing::Test {
   explicit Link(const Variant& v = kVantor) : P(v) {}
@@ -313,6 +321,17 @@ struct LampRun {
       return;
     }
     ADD_FAILURE() << "no full row of " << Ip(x).toStdString();
+  }
+  // A further connection from the panel at 127.0.0.x, answering as it;
+  // the one in Panels stays.
+  std::unique_ptr<FakePanel> AnotherConnection(int x) {
+    const int count = F1.IdTCPServer1->Count();
+    auto p = std::make_unique<FakePanel>(Ip(x), F1.IdTCPServer1->Port());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return F1.IdTCPServer1->Count() == count + 1; }, 2000));
+    const qsizetype answers = F1.LogText().count("TCP_Mask:");
+    p->socket.write(QByteArray::fromStdString(SettingsOf(x)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return F1.LogText().count("TCP_Mask:") > answers; }, 2000));
+    return p;
   }
   // Each moment in turn, then the fields and the lamp as shown.
   void Walk(const std::vector<Moment>& moments) {
@@ -747,19 +766,21 @@ INSTANTIATE_TEST_SUITE_P(Roads, CommandsReach,
                          });
 
 // The panel a question names leaves while the question is up: Yes then
-// sends nothing anywhere and one warning says why.
+// sends nothing anywhere, and one warning names the panel that left.
 TEST(CommandQuestion, APanelThatLeavesWhileAskedGetsNothing) {
   const struct {
     const char* Name;
     std::vector<Moment> Moments;
     int Leaves;
-    const char* Warning;
   } cases[] = {
-      {"the only panel", Swap(Act::Close), 3, "No panel is linked: nothing was sent"},
+      // The fields show A, gone; B is the one the commands reach.
+      {"the only panel", Swap(Act::Close), 3},
+      {"another panel left", Then(Swap(Act::Close), {{Act::Connect, 4, false, kA}, {Act::Answer, 4, false, kA}}), 3},
+      // The fields show B; A is linked.
       {"beside the linked one",
-       Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}), 3,
-       "The panel shown is not linked: nothing was sent. To link it, click its row in the device list, then choose "
-       "Connection > TCP/IP > Reconnect."},
+       Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}), 3},
+      {"none shown",
+       Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClearAll, 0, false, ""}}), 2},
   };
   for (const Variant* v : {&kVantor, &kQuillet})
     for (const auto& c : cases) {
@@ -772,17 +793,289 @@ TEST(CommandQuestion, APanelThatLeavesWhileAskedGetsNothing) {
       for (auto& [x, panel] : run.Panels) panel->received.clear();
       RecordingBoxes& boxes = run.P.Boxes;
       const int count = run.F1.IdTCPServer1->Count();
+      const QString shownBefore = ShownAddress(*run.F1.IPEdit1);
       boxes.WhileAsking = [&] { run.Do({Act::Close, c.Leaves, false, ""}); };
       boxes.NextConfirm = true;
       run.F1.FactoryDefalt1->trigger();
       EXPECT_EQ(run.F1.IdTCPServer1->Count(), count - 1);
       ASSERT_EQ(boxes.Questions.size(), 1u);
       ASSERT_EQ(boxes.Boxes.size(), 1u);
-      EXPECT_EQ(boxes.Boxes[0].Text.toStdString(), c.Warning);
+      EXPECT_EQ(boxes.Boxes[0].Text.toStdString(),
+                ("The panel at " + LampRun::Ip(c.Leaves) + " is no longer connected: nothing was sent").toStdString());
+      EXPECT_EQ(boxes.Boxes[0].Caption, Utf8(v->BoxCaption));
       QTest::qWait(50);
       for (auto& [x, panel] : run.Panels) EXPECT_TRUE(panel->received.isEmpty()) << x << ": " << panel->Received();
+      EXPECT_EQ(ShownAddress(*run.F1.IPEdit1), shownBefore);
       ExpectLamp(run.F1, false);
     }
+}
+
+// Yes links and sends to the very connection the question named, held from
+// the moment it was asked: a second connection from the same address that
+// comes and answers while the box is up gets nothing, nor does an older one
+// from that address, however the list moves as another panel leaves. B
+// takes each command whole (Factory Default, the whole download, Upload's
+// request) and the commands after it without a question.
+TEST(CommandQuestion, YesReachesTheConnectionItNamed) {
+  const struct {
+    const char* Name;
+    bool OlderTwin;  // a connection from B's address, before B's
+    bool ALeaves;    // while the box is up, before the second arrives
+  } cases[] = {{"a second connection", false, false}, {"a second as A leaves, an older one there", true, true}};
+  const char* const commands[] = {"Factory Default", "Download", "Upload"};
+  const std::string question = "The panel shown (127.0.0.3) is not linked. Link it and send to it?";
+  for (const Variant* v : {&kVantor, &kQuillet})
+    for (const auto& c : cases)
+      for (const std::string command : commands) {
+        SCOPED_TRACE(std::string(v->Name) + ", " + c.Name + ", " + command);
+        LampRun run(*v);
+        Forms& w = run.P.W();
+        LinkServer& server = *run.F1.IdTCPServer1;
+        w.Config.FrameGapMs = 10;
+        run.P.Dialogs.ShowThem = true;
+        run.F1.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&run.F1));
+        AddKeyActionThroughDialog(w, 1, 0);
+        AddEveryKind(run.F1, 1);
+        run.Walk(kALinks);
+        if (HasFatalFailure()) return;
+        std::unique_ptr<FakePanel> twin;
+        if (c.OlderTwin) {
+          twin = std::make_unique<FakePanel>(LampRun::Ip(3), server.Port());
+          run.WaitCount(2);
+        }
+        // B, a simulated panel: the join check asks, B answers, its row is clicked.
+        panelsim::LinkSettings link = transfertest::Linked::Link(run.F1);
+        link.Source = QHostAddress(LampRun::Ip(3));
+        panelsim::PanelSim b(transfertest::Linked::Settings(*v), link);
+        const int beforeB = server.Count();
+        ASSERT_TRUE(b.ConnectTo(QHostAddress(QStringLiteral("127.0.0.1"))));
+        run.WaitCount(beforeB + 1);
+        const qsizetype answered = run.F1.LogText().count("TCP_Mask:");
+        for (int i = 0; i < 10; ++i) run.F1.Timer1Timer();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.F1.LogText().count("TCP_Mask:") > answered; }, 2000));
+        run.ClickFullRowOf(3);
+        ExpectLamp(run.F1, false);
+        const ConfigModel& m = *w.Model;
+        panelsim::StoredAction stored{1, m.Actions[1].Header, {}};
+        for (int e = 1; e <= m.Actions[1].EventCount; ++e) stored.Events.push_back(m.Actions[1].Events[e].Frame);
+        b.Core().SetStored({stored});
+        b.Core().ClearRecord();
+        for (auto& [x, panel] : run.Panels) panel->received.clear();
+        if (twin) twin->received.clear();
+
+        RecordingBoxes& boxes = run.P.Boxes;
+        std::unique_ptr<FakePanel> second;
+        std::function<void()> meanwhile = [&] {
+          // Upload's save question comes first.
+          if (boxes.Questions.back().Text == Utf8(kAskSaveChanges)) {
+            boxes.WhileAsking = meanwhile;
+            return;
+          }
+          if (c.ALeaves) run.Do({Act::Close, 2, false, ""});
+          second = run.AnotherConnection(3);
+        };
+        boxes.WhileAsking = meanwhile;
+        boxes.NextConfirm = true;
+        // What a connection from B's address other than B received: the
+        // program's own network query aside.
+        const auto besidesQuery = [](const FakePanel* p) {
+          if (!p) return QByteArray();
+          return QByteArray(p->received).replace(QByteArray("\xF1\x11\xF2\r\n"), QByteArray());
+        };
+        const auto somewhere = [&] {
+          return !b.Core().Received().empty() || !besidesQuery(second.get()).isEmpty() ||
+                 !besidesQuery(twin.get()).isEmpty();
+        };
+
+        std::vector<std::string> want;
+        if (command == "Factory Default") {
+          run.F1.FactoryDefalt1->trigger();
+          want = {"F1 14 F2 0D 0A "};
+        } else if (command == "Download") {
+          run.F1.Download2->trigger();
+          QTest::mouseClick(w.Form7->Button1, Qt::LeftButton);
+          want = ExpectedFrames(m);
+          for (std::string& f : want) f = BytesToSpacedHex(f);
+        } else {
+          run.F1.Download1->trigger();
+          want = {"F1 51 F2 0D 0A "};
+        }
+        ASSERT_NE(second, nullptr);
+        ASSERT_TRUE(transfertest::Until(somewhere));
+        if (!besidesQuery(second.get()).isEmpty() || !besidesQuery(twin.get()).isEmpty()) {
+          ADD_FAILURE() << "another connection from B's address took it: "
+                        << BytesToSpacedHex(besidesQuery(second.get()).toStdString()) << "/ "
+                        << BytesToSpacedHex(besidesQuery(twin.get()).toStdString());
+          continue;
+        }
+        if (command == "Download") {
+          ASSERT_TRUE(transfertest::Until(
+              [&] { return w.Form7->Button1->text() == "Success" || !w.Form7->Download.Running(); }));
+        }
+        if (command == "Upload") {
+          ASSERT_TRUE(transfertest::Until([&] { return !run.F1.Uploading(); }));
+          EXPECT_EQ(m.ActionCount, 1);
+          EXPECT_EQ(static_cast<size_t>(m.Actions[1].EventCount), stored.Events.size());
+        }
+        std::vector<std::string> got;
+        // Upload's record acknowledgements aside.
+        for (const std::string& line : b.Core().RecordLines())
+          if (!line.starts_with("F5 ")) got.push_back(line);
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(besidesQuery(second.get()), QByteArray());
+        EXPECT_EQ(besidesQuery(twin.get()), QByteArray());
+        for (auto& [x, panel] : run.Panels) EXPECT_TRUE(panel->received.isEmpty()) << x << ": " << panel->Received();
+        std::vector<std::string> asked;
+        for (const RecordedBox& q : boxes.Questions)
+          if (q.Text != Utf8(kAskSaveChanges)) asked.push_back(q.Text.toStdString());
+        EXPECT_EQ(asked, std::vector<std::string>{question});
+        EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes[0].Text.toStdString();
+        EXPECT_EQ(ShownAddress(*run.F1.IPEdit1), LampRun::Ip(3));
+        ExpectLamp(run.F1, true);
+
+        // The next command goes to B as well, with no question.
+        boxes.Questions.clear();
+        b.Core().ClearRecord();
+        run.F1.On1->trigger();
+        ASSERT_TRUE(transfertest::Until(somewhere));
+        EXPECT_EQ(b.Core().RecordLines(), std::vector<std::string>{"F1 15 F2 0D 0A "});
+        EXPECT_EQ(besidesQuery(second.get()), QByteArray());
+        EXPECT_EQ(besidesQuery(twin.get()), QByteArray());
+        EXPECT_TRUE(boxes.Questions.empty());
+      }
+}
+
+// The desktop's own boxes, answered with the mouse: while the question is
+// up, a second connection from B's address comes and answers, or B leaves.
+// Yes then sends to B alone, or the warning says B is gone.
+TEST(CommandQuestion, WhileTheDesktopsBoxIsUpPanelsComeAndGo) {
+  for (const Variant* v : {&kVantor, &kQuillet})
+    for (const bool bLeaves : {false, true}) {
+      SCOPED_TRACE(std::string(v->Name) + (bLeaves ? ", B leaves" : ", a second arrives"));
+      LampRun run(*v);
+      run.F1.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&run.F1));
+      run.Walk(Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}));
+      if (::testing::Test::HasFatalFailure()) return;
+      for (auto& [x, panel] : run.Panels) panel->received.clear();
+      MessageBoxes* recording = run.P.W().S.Boxes;
+      run.P.W().S.Boxes = DesktopServices().Boxes;
+
+      std::unique_ptr<FakePanel> second;
+      QString asked, warned;
+      QTimer poll;
+      poll.setInterval(10);
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        if (box->icon() == QMessageBox::Warning) {
+          warned = box->text();
+          poll.stop();
+          QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+          return;
+        }
+        if (!asked.isEmpty()) return;  // the waits below run this again
+        asked = box->text();
+        if (bLeaves) {
+          run.Do({Act::Close, 3, false, ""});
+        } else {
+          second = run.AnotherConnection(3);
+        }
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+      });
+      poll.start();
+      run.F1.FactoryDefalt1->trigger();
+      poll.stop();
+      run.P.W().S.Boxes = recording;
+
+      EXPECT_EQ(asked.toStdString(), "The panel shown (127.0.0.3) is not linked. Link it and send to it?");
+      QTest::qWait(50);
+      EXPECT_EQ(run.Panels.at(2)->Received(), "");
+      if (bLeaves) {
+        EXPECT_EQ(warned.toStdString(), "The panel at 127.0.0.3 is no longer connected: nothing was sent");
+        EXPECT_EQ(run.Panels.at(3)->Received(), "");
+        ExpectLamp(run.F1, false);
+      } else {
+        EXPECT_EQ(warned, QString());
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.Panels.at(3)->received.endsWith("\r\n"); }, 2000));
+        EXPECT_EQ(BytesToSpacedHex(run.Panels.at(3)->Received()), "F1 14 F2 0D 0A ");
+        EXPECT_EQ(BytesToSpacedHex(second->Received()), "");
+        ExpectLamp(run.F1, true);
+      }
+    }
+}
+
+// "Start" checks the project again once its question is answered: the last
+// record of an upload from another panel, arriving while the box is up,
+// makes the project too big for the panel's memory (the addresses would
+// wrap at 16 bits), and Yes then sends nothing and says why.
+TEST(CommandQuestion, ADownloadIsCheckedAgainAfterTheQuestion) {
+  for (const Variant* v : {&kVantor, &kQuillet}) {
+    SCOPED_TRACE(v->Name);
+    LampRun run(*v);
+    Forms& w = run.P.W();
+    run.P.Dialogs.ShowThem = true;
+    run.F1.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&run.F1));
+    // The two events A will upload: each fits alone, not both.
+    AddKeyActionThroughDialog(w, 1, 0);
+    for (const char c : {'A', 'B'}) {
+      run.F1.Memo1Bytes->SetBytes(std::string(35000, c));
+      run.F1.QelButton12Click();
+    }
+    ASSERT_EQ(w.Model->Actions[1].EventCount, 2);
+    ASSERT_TRUE(run.P.Boxes.Boxes.empty()) << run.P.Boxes.Boxes[0].Text.toStdString();
+    const std::string header = w.Model->Actions[1].Header;
+    const std::string first = w.Model->Actions[1].Events[1].Frame;
+    const std::string last = w.Model->Actions[1].Events[2].Frame;
+
+    // A linked uploads; B is there too.
+    run.Walk(Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}}));
+    if (::testing::Test::HasFatalFailure()) return;
+    FakePanel& a = *run.Panels.at(2);
+    FakePanel& b = *run.Panels.at(3);
+    run.F1.Download1->trigger();
+    ASSERT_TRUE(run.F1.Uploading());
+    const auto send = [&](const std::string& bytes, const std::function<bool()>& taken) {
+      a.socket.write(QByteArray::fromStdString(bytes));
+      ASSERT_TRUE(QTest::qWaitFor(taken, 5000));
+    };
+    send(panelsim::ActionRecord(1, 1, 2, header) + panelsim::EventRecord(first),
+         [&] { return w.Model->ActionCount == 1 && w.Model->Actions[1].EventCount == 1; });
+    ASSERT_EQ(transfer::CheckDownload(*w.Model), transfer::DownloadCheck::Ok);
+    // Upload's request, then both records acknowledged.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.received.count("\r\n") == 3; }, 5000)) << a.Received();
+
+    // B's row clicked, then "Start": the project fits, and the question is up.
+    run.ClickFullRowOf(3);
+    a.received.clear();
+    b.received.clear();
+    RecordingBoxes& boxes = run.P.Boxes;
+    boxes.Questions.clear();
+    boxes.Boxes.clear();
+    boxes.WhileAsking = [&] { send(panelsim::EventRecord(last), [&] { return !run.F1.Uploading(); }); };
+    boxes.NextConfirm = true;
+    run.F1.Download2->trigger();
+    TForm7& d = *w.Form7;
+    ASSERT_TRUE(d.isVisible());
+    QTest::mouseClick(d.Button1, Qt::LeftButton);
+
+    ASSERT_EQ(boxes.Questions.size(), 1u);
+    EXPECT_EQ(w.Model->Actions[1].EventCount, 2);
+    EXPECT_EQ(transfer::CheckDownload(*w.Model), transfer::DownloadCheck::PastEeprom);
+    std::vector<std::string> warned;
+    for (const RecordedBox& box : boxes.Boxes) warned.push_back(box.Text.toStdString());
+    EXPECT_EQ(warned, std::vector<std::string>{kDownloadPastEeprom});
+    QTest::qWait(50);
+    EXPECT_EQ(BytesToSpacedHex(b.Received()), "");
+    EXPECT_EQ(BytesToSpacedHex(a.Received()), "F5 53 01 F6 0D 0A ");  // the last record's acknowledgement
+    EXPECT_FALSE(d.Download.Running());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.Button1->text(), "Start");
+    ExpectLamp(run.F1, true);  // the Yes linked B: the next "Start" asks nothing
+  }
 }
 
 // "Upload" settles where it goes after its save question, which may take
