@@ -85,7 +85,8 @@ inline constexpr char kUploadDropped[] =
     "The panel sent more than the lists hold: %1 actions and %2 events were not taken";
 inline constexpr char kDownloadFail[] = "Download Fail!";
 inline constexpr char kDownloadNoPanel[] = "No panel is linked: nothing was sent";
-// A command while the lamp is dark and no panel can be named to link.
+// A command while the lamp is dark and no panel can be named to link; also
+// what a Yes says should the lamp stay dark after linking.
 inline constexpr char kShownPanelNotLinked[] =
     "The panel shown is not linked: nothing was sent. To link it, click its row in the device list, then choose "
     "Connection > TCP/IP > Reconnect.";
@@ -97,8 +98,12 @@ inline constexpr char kAskLinkShownPanel[] = "The panel shown (%1) is not linked
 inline constexpr char kAskLinkConnectedPanel[] =
     "No panel with the address shown (%1) is connected. Link the panel at %2 and send to it?";
 inline constexpr char kAskLinkWhenNoneShown[] = "No panel is shown. Link the panel at %1 and send to it?";
-// The panel a question named (%1) left before the answer.
-inline constexpr char kNamedPanelGone[] = "The panel at %1 is no longer connected: nothing was sent";
+// The connection a question named (from %1) closed before the answer;
+// another from that address may be there by then.
+inline constexpr char kNamedPanelGone[] =
+    "The connection from %1 that the question was about closed before the answer: nothing was sent";
+// "Start" while an upload's records still come from the panel at %1.
+inline constexpr char kDownloadWhileUploading[] = "The upload from the panel at %1 is still arriving: nothing was sent";
 inline constexpr char kDownloadNoEvents[] = "There is no event to download: nothing was sent";
 inline constexpr char kDownloadPastEeprom[] =
     "The configuration does not fit into the panel's memory: nothing was sent";

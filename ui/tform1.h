@@ -160,6 +160,7 @@ class TForm1 : public QMainWindow, public Form1Controls {
   bool TestMenuVisible() const;
   bool ProjectChanged() const;  // unsaved changes since last saved, opened or uploaded
   bool Uploading() const { return Upload.Running(); }
+  QString UploadSource() const;  // the address an upload's records come from; empty with none
   int ActionRowOf(int n) const;  // Action List row whose caption is n, or -1
   static QUrl PanelPage();       // where "Software Update" opens the panel's page
   // "Open" of a file's bytes: everything cleared, then each record re-created.

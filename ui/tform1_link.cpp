@@ -227,7 +227,8 @@ bool TForm1::MayCommandPanel(QWidget* parent, const char* noConnection) {
   const quint64 id = server.LinkId(named);
   if (!F.S.Boxes->Confirm(over, caption, question)) return false;
   const int now = server.IndexOfLink(id);
-  if (now < 0) {
+  // Still listed while it closes: gone all the same.
+  if (now < 0 || !server.IsOpen(now)) {
     F.Warn(over, caption, Utf8(kNamedPanelGone).arg(address));
     return false;
   }

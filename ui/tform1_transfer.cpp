@@ -53,6 +53,10 @@ void TForm1::EndUpload() {
   HoldPainting(false);
 }
 
+QString TForm1::UploadSource() const {
+  return Upload.Running() ? IdTCPServer1->PeerIp(IdTCPServer1->IndexOfLink(Upload.Link)) : QString();
+}
+
 void TForm1::HoldPainting(bool on) {
   if (on == paintHeld_ || (on && !HoldDuringLoads)) return;
   paintHeld_ = on;

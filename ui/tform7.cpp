@@ -125,6 +125,12 @@ void TForm7::Fail() {
 void TForm7::Warn(const QString& text) { F.Warn(this, Utf8(F.V.BoxCaption), text); }
 
 bool TForm7::Sendable() {
+  // The project is still filling from the panel: sending it now would hand
+  // a panel half of it, and cut the upload short.
+  if (F.Form1->Uploading()) {
+    Warn(Utf8(kDownloadWhileUploading).arg(F.Form1->UploadSource()));
+    return false;
+  }
   switch (transfer::CheckDownload(*F.Model)) {
     case transfer::DownloadCheck::Ok: return true;
     case transfer::DownloadCheck::NoEvents: Warn(Utf8(kDownloadNoEvents)); return false;
@@ -136,13 +142,11 @@ bool TForm7::Sendable() {
 void TForm7::Start() {
   if (Download.Running()) return;
   // Asked once what is sent is known to be sendable, and checked again
-  // after: while the question is up, an upload's records may still change
-  // the project.
+  // after: the box runs the event loop, and what held before it may not
+  // hold after it.
   if (!Sendable() || !F.Form1->MayCommandPanel(this) || !Sendable()) return;
   LinkServer& server = *F.Link->Server();
   const int n = F.Link->SelectedLink;
-  // Records arriving from here on are not the answer to any upload.
-  F.Form1->EndUpload();
   link_ = server.LinkId(n);
   Timer1->start();
   Download.Start(*F.Model);

@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -46,6 +47,7 @@
 namespace {
 
 using transfertest::ExpectedFrames;
+using transfertest::kWaitMs;
 
 struct Link : ::testing::Test {
   explicit Link(const Variant& v = kVantor) : P(v) {}
@@ -310,7 +312,7 @@ struct LampRun {
 
   static QString Ip(int x) { return QStringLiteral("127.0.0.%1").arg(x); }
   void WaitCount(int n) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return F1.IdTCPServer1->Count() == n; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return F1.IdTCPServer1->Count() == n; }, kWaitMs));
   }
   void ClickFullRowOf(int x) {
     for (int r = 0; r < F1.ListView3->Count(); ++r) {
@@ -327,10 +329,10 @@ struct LampRun {
   std::unique_ptr<FakePanel> AnotherConnection(int x) {
     const int count = F1.IdTCPServer1->Count();
     auto p = std::make_unique<FakePanel>(Ip(x), F1.IdTCPServer1->Port());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return F1.IdTCPServer1->Count() == count + 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return F1.IdTCPServer1->Count() == count + 1; }, kWaitMs));
     const qsizetype answers = F1.LogText().count("TCP_Mask:");
     p->socket.write(QByteArray::fromStdString(SettingsOf(x)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return F1.LogText().count("TCP_Mask:") > answers; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return F1.LogText().count("TCP_Mask:") > answers; }, kWaitMs));
     return p;
   }
   // Each moment in turn, then the fields and the lamp as shown.
@@ -355,13 +357,13 @@ struct LampRun {
         const qsizetype answers = F1.LogText().count("TCP_Mask:");
         const int names = m.Do == Act::AnswerAs ? m.Names : m.Panel;
         Panels.at(m.Panel)->socket.write(QByteArray::fromStdString(SettingsOf(names)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return F1.LogText().count("TCP_Mask:") > answers; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return F1.LogText().count("TCP_Mask:") > answers; }, kWaitMs));
         break;
       }
       case Act::Second: {
         FakePanel& p = *Panels.at(m.Panel);
         for (int i = 0; i < 10; ++i) F1.Timer1Timer();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return p.received.contains("\xF1\x11\xF2\r\n"); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.received.contains("\xF1\x11\xF2\r\n"); }, kWaitMs));
         p.received.clear();
         break;
       }
@@ -765,13 +767,18 @@ INSTANTIATE_TEST_SUITE_P(Roads, CommandsReach,
                            return std::get<0>(info.param)->Name + std::string("_") + std::get<1>(info.param).Name;
                          });
 
-// The panel a question names leaves while the question is up: Yes then
-// sends nothing anywhere, and one warning names the panel that left.
+// The connection a question names closes while the question is up: Yes
+// then sends nothing anywhere, and one warning says that connection closed
+// before the answer. So it is when the panel is back on a new connection by
+// then (the next command asks again), and when the connection is still
+// listed at the Yes, closing with a line still going out.
 TEST(CommandQuestion, APanelThatLeavesWhileAskedGetsNothing) {
+  enum class Goes { Closed, ClosedAndBack, Closing };
   const struct {
     const char* Name;
     std::vector<Moment> Moments;
     int Leaves;
+    Goes How = Goes::Closed;
   } cases[] = {
       // The fields show A, gone; B is the one the commands reach.
       {"the only panel", Swap(Act::Close), 3},
@@ -779,9 +786,16 @@ TEST(CommandQuestion, APanelThatLeavesWhileAskedGetsNothing) {
       // The fields show B; A is linked.
       {"beside the linked one",
        Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}), 3},
+      {"back on a new connection",
+       Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}), 3,
+       Goes::ClosedAndBack},
+      {"closing, still listed",
+       Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}), 3,
+       Goes::Closing},
       {"none shown",
        Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClearAll, 0, false, ""}}), 2},
   };
+  const QByteArray goingOut("\xF1\x41\xF2\r\n");
   for (const Variant* v : {&kVantor, &kQuillet})
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(v->Name) + ", " + c.Name);
@@ -792,21 +806,55 @@ TEST(CommandQuestion, APanelThatLeavesWhileAskedGetsNothing) {
       if (::testing::Test::HasFatalFailure()) return;
       for (auto& [x, panel] : run.Panels) panel->received.clear();
       RecordingBoxes& boxes = run.P.Boxes;
-      const int count = run.F1.IdTCPServer1->Count();
+      LinkServer& server = *run.F1.IdTCPServer1;
+      const int count = server.Count();
       const QString shownBefore = ShownAddress(*run.F1.IPEdit1);
-      boxes.WhileAsking = [&] { run.Do({Act::Close, c.Leaves, false, ""}); };
+      std::unique_ptr<FakePanel> back;
+      int listedAtTheAnswer = -1;
+      boxes.WhileAsking = [&] {
+        if (c.How != Goes::Closing) {
+          run.Do({Act::Close, c.Leaves, false, ""});
+          if (c.How == Goes::ClosedAndBack) back = run.AnotherConnection(c.Leaves);
+        } else {
+          // The program's end of the connection: a line it wrote not yet
+          // out, so closing waits for it.
+          const quint16 port = run.Panels.at(c.Leaves)->Port();
+          for (QTcpSocket* s : server.findChildren<QTcpSocket*>())
+            if (s->peerPort() == port) {
+              s->write(goingOut);
+              s->disconnectFromHost();
+            }
+        }
+        listedAtTheAnswer = server.Count();
+      };
       boxes.NextConfirm = true;
       run.F1.FactoryDefalt1->trigger();
-      EXPECT_EQ(run.F1.IdTCPServer1->Count(), count - 1);
+      EXPECT_EQ(listedAtTheAnswer, c.How == Goes::Closed ? count - 1 : count);
       ASSERT_EQ(boxes.Questions.size(), 1u);
       ASSERT_EQ(boxes.Boxes.size(), 1u);
-      EXPECT_EQ(boxes.Boxes[0].Text.toStdString(),
-                ("The panel at " + LampRun::Ip(c.Leaves) + " is no longer connected: nothing was sent").toStdString());
+      EXPECT_EQ(boxes.Boxes[0].Text.toStdString(), "The connection from " + LampRun::Ip(c.Leaves).toStdString() +
+                                                       " that the question was about closed before the answer: "
+                                                       "nothing was sent");
       EXPECT_EQ(boxes.Boxes[0].Caption, Utf8(v->BoxCaption));
+      if (c.How == Goes::Closing) {
+        ASSERT_TRUE(transfertest::Until([&] { return server.Count() == count - 1; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.Panels.at(c.Leaves)->received == goingOut; }, kWaitMs));
+        run.Panels.at(c.Leaves)->received.clear();
+      }
       QTest::qWait(50);
       for (auto& [x, panel] : run.Panels) EXPECT_TRUE(panel->received.isEmpty()) << x << ": " << panel->Received();
+      if (back) {
+        EXPECT_EQ(BytesToSpacedHex(QByteArray(back->received).replace("\xF1\x11\xF2\r\n", "").toStdString()), "");
+      }
       EXPECT_EQ(ShownAddress(*run.F1.IPEdit1), shownBefore);
       ExpectLamp(run.F1, false);
+      if (back) {
+        // B's new connection is not linked by a Yes to the old one: the next command asks.
+        boxes.Questions.clear();
+        boxes.NextConfirm = false;
+        run.F1.FactoryDefalt1->trigger();
+        EXPECT_EQ(boxes.Questions.size(), 1u);
+      }
     }
 }
 
@@ -853,7 +901,7 @@ TEST(CommandQuestion, YesReachesTheConnectionItNamed) {
         run.WaitCount(beforeB + 1);
         const qsizetype answered = run.F1.LogText().count("TCP_Mask:");
         for (int i = 0; i < 10; ++i) run.F1.Timer1Timer();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return run.F1.LogText().count("TCP_Mask:") > answered; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.F1.LogText().count("TCP_Mask:") > answered; }, kWaitMs));
         run.ClickFullRowOf(3);
         ExpectLamp(run.F1, false);
         const ConfigModel& m = *w.Model;
@@ -883,9 +931,23 @@ TEST(CommandQuestion, YesReachesTheConnectionItNamed) {
           if (!p) return QByteArray();
           return QByteArray(p->received).replace(QByteArray("\xF1\x11\xF2\r\n"), QByteArray());
         };
-        const auto somewhere = [&] {
-          return !b.Core().Received().empty() || !besidesQuery(second.get()).isEmpty() ||
-                 !besidesQuery(twin.get()).isEmpty();
+        const auto elsewhere = [&] {
+          return !besidesQuery(second.get()).isEmpty() || !besidesQuery(twin.get()).isEmpty();
+        };
+        // What B received, Upload's record acknowledgements aside, and those alone.
+        const auto bCommands = [&] {
+          std::vector<std::string> lines;
+          for (const std::string& line : b.Core().RecordLines())
+            if (!line.starts_with("F5 ")) lines.push_back(line);
+          return lines;
+        };
+        const auto bAcks = [&] {
+          return std::ranges::count_if(b.Core().RecordLines(),
+                                       [](const std::string& line) { return line.starts_with("F5 "); });
+        };
+        // Until B has taken that many frames of a command, or another took it.
+        const auto tookCommand = [&](size_t frames) {
+          return transfertest::Until([&] { return bCommands().size() >= frames || elsewhere(); });
         };
 
         std::vector<std::string> want;
@@ -902,8 +964,8 @@ TEST(CommandQuestion, YesReachesTheConnectionItNamed) {
           want = {"F1 51 F2 0D 0A "};
         }
         ASSERT_NE(second, nullptr);
-        ASSERT_TRUE(transfertest::Until(somewhere));
-        if (!besidesQuery(second.get()).isEmpty() || !besidesQuery(twin.get()).isEmpty()) {
+        ASSERT_TRUE(tookCommand(want.size()));
+        if (elsewhere()) {
           ADD_FAILURE() << "another connection from B's address took it: "
                         << BytesToSpacedHex(besidesQuery(second.get()).toStdString()) << "/ "
                         << BytesToSpacedHex(besidesQuery(twin.get()).toStdString());
@@ -914,15 +976,14 @@ TEST(CommandQuestion, YesReachesTheConnectionItNamed) {
               [&] { return w.Form7->Button1->text() == "Success" || !w.Form7->Download.Running(); }));
         }
         if (command == "Upload") {
-          ASSERT_TRUE(transfertest::Until([&] { return !run.F1.Uploading(); }));
+          // Every record's acknowledgement in, the last one after the upload ends.
+          const auto records = static_cast<std::ptrdiff_t>(1 + stored.Events.size());
+          ASSERT_TRUE(transfertest::Until([&] { return !run.F1.Uploading() && bAcks() >= records; }));
+          EXPECT_EQ(bAcks(), records);
           EXPECT_EQ(m.ActionCount, 1);
           EXPECT_EQ(static_cast<size_t>(m.Actions[1].EventCount), stored.Events.size());
         }
-        std::vector<std::string> got;
-        // Upload's record acknowledgements aside.
-        for (const std::string& line : b.Core().RecordLines())
-          if (!line.starts_with("F5 ")) got.push_back(line);
-        EXPECT_EQ(got, want);
+        EXPECT_EQ(bCommands(), want);
         EXPECT_EQ(besidesQuery(second.get()), QByteArray());
         EXPECT_EQ(besidesQuery(twin.get()), QByteArray());
         for (auto& [x, panel] : run.Panels) EXPECT_TRUE(panel->received.isEmpty()) << x << ": " << panel->Received();
@@ -938,7 +999,7 @@ TEST(CommandQuestion, YesReachesTheConnectionItNamed) {
         boxes.Questions.clear();
         b.Core().ClearRecord();
         run.F1.On1->trigger();
-        ASSERT_TRUE(transfertest::Until(somewhere));
+        ASSERT_TRUE(tookCommand(1));
         EXPECT_EQ(b.Core().RecordLines(), std::vector<std::string>{"F1 15 F2 0D 0A "});
         EXPECT_EQ(besidesQuery(second.get()), QByteArray());
         EXPECT_EQ(besidesQuery(twin.get()), QByteArray());
@@ -993,13 +1054,17 @@ TEST(CommandQuestion, WhileTheDesktopsBoxIsUpPanelsComeAndGo) {
       QTest::qWait(50);
       EXPECT_EQ(run.Panels.at(2)->Received(), "");
       if (bLeaves) {
-        EXPECT_EQ(warned.toStdString(), "The panel at 127.0.0.3 is no longer connected: nothing was sent");
+        EXPECT_EQ(warned.toStdString(),
+                  "The connection from 127.0.0.3 that the question was about closed before the answer: nothing was "
+                  "sent");
         EXPECT_EQ(run.Panels.at(3)->Received(), "");
         ExpectLamp(run.F1, false);
       } else {
         EXPECT_EQ(warned, QString());
         ASSERT_NE(second, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return run.Panels.at(3)->received.endsWith("\r\n"); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return run.Panels.at(3)->received.contains("\xF1\x14\xF2\r\n") || !second->received.isEmpty(); },
+            kWaitMs));
         EXPECT_EQ(BytesToSpacedHex(run.Panels.at(3)->Received()), "F1 14 F2 0D 0A ");
         EXPECT_EQ(BytesToSpacedHex(second->Received()), "");
         ExpectLamp(run.F1, true);
@@ -1007,75 +1072,194 @@ TEST(CommandQuestion, WhileTheDesktopsBoxIsUpPanelsComeAndGo) {
     }
 }
 
-// "Start" checks the project again once its question is answered: the last
-// record of an upload from another panel, arriving while the box is up,
-// makes the project too big for the panel's memory (the addresses would
-// wrap at 16 bits), and Yes then sends nothing and says why.
-TEST(CommandQuestion, ADownloadIsCheckedAgainAfterTheQuestion) {
-  for (const Variant* v : {&kVantor, &kQuillet}) {
-    SCOPED_TRACE(v->Name);
-    LampRun run(*v);
-    Forms& w = run.P.W();
-    run.P.Dialogs.ShowThem = true;
-    run.F1.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&run.F1));
-    // The two events A will upload: each fits alone, not both.
-    AddKeyActionThroughDialog(w, 1, 0);
-    for (const char c : {'A', 'B'}) {
-      run.F1.Memo1Bytes->SetBytes(std::string(35000, c));
-      run.F1.QelButton12Click();
-    }
-    ASSERT_EQ(w.Model->Actions[1].EventCount, 2);
-    ASSERT_TRUE(run.P.Boxes.Boxes.empty()) << run.P.Boxes.Boxes[0].Text.toStdString();
-    const std::string header = w.Model->Actions[1].Header;
-    const std::string first = w.Model->Actions[1].Events[1].Frame;
-    const std::string last = w.Model->Actions[1].Events[2].Frame;
-
-    // A linked uploads; B is there too.
-    run.Walk(Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}}));
-    if (::testing::Test::HasFatalFailure()) return;
-    FakePanel& a = *run.Panels.at(2);
-    FakePanel& b = *run.Panels.at(3);
-    run.F1.Download1->trigger();
-    ASSERT_TRUE(run.F1.Uploading());
-    const auto send = [&](const std::string& bytes, const std::function<bool()>& taken) {
-      a.socket.write(QByteArray::fromStdString(bytes));
-      ASSERT_TRUE(QTest::qWaitFor(taken, 5000));
-    };
-    send(panelsim::ActionRecord(1, 1, 2, header) + panelsim::EventRecord(first),
-         [&] { return w.Model->ActionCount == 1 && w.Model->Actions[1].EventCount == 1; });
-    ASSERT_EQ(transfer::CheckDownload(*w.Model), transfer::DownloadCheck::Ok);
-    // Upload's request, then both records acknowledged.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a.received.count("\r\n") == 3; }, 5000)) << a.Received();
-
-    // B's row clicked, then "Start": the project fits, and the question is up.
-    run.ClickFullRowOf(3);
-    a.received.clear();
-    b.received.clear();
-    RecordingBoxes& boxes = run.P.Boxes;
-    boxes.Questions.clear();
-    boxes.Boxes.clear();
-    boxes.WhileAsking = [&] { send(panelsim::EventRecord(last), [&] { return !run.F1.Uploading(); }); };
-    boxes.NextConfirm = true;
-    run.F1.Download2->trigger();
-    TForm7& d = *w.Form7;
-    ASSERT_TRUE(d.isVisible());
-    QTest::mouseClick(d.Button1, Qt::LeftButton);
-
-    ASSERT_EQ(boxes.Questions.size(), 1u);
-    EXPECT_EQ(w.Model->Actions[1].EventCount, 2);
-    EXPECT_EQ(transfer::CheckDownload(*w.Model), transfer::DownloadCheck::PastEeprom);
-    std::vector<std::string> warned;
-    for (const RecordedBox& box : boxes.Boxes) warned.push_back(box.Text.toStdString());
-    EXPECT_EQ(warned, std::vector<std::string>{kDownloadPastEeprom});
-    QTest::qWait(50);
-    EXPECT_EQ(BytesToSpacedHex(b.Received()), "");
-    EXPECT_EQ(BytesToSpacedHex(a.Received()), "F5 53 01 F6 0D 0A ");  // the last record's acknowledgement
-    EXPECT_FALSE(d.Download.Running());
-    EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(d.Button1->text(), "Start");
-    ExpectLamp(run.F1, true);  // the Yes linked B: the next "Start" asks nothing
+// The desktop's own boxes in place of the recorders while it lives, each
+// answered with the mouse as it comes up (Yes to a question, OK to a
+// warning), a warning once what the test does while it is up has run.
+struct DesktopBoxes {
+  explicit DesktopBoxes(Forms& w) : W(w), Recording(w.S.Boxes) {
+    W.S.Boxes = DesktopServices().Boxes;
+    Poll.setInterval(10);
+    QObject::connect(&Poll, &QTimer::timeout, [this] { Answer(); });
+    Poll.start();
   }
+  ~DesktopBoxes() { W.S.Boxes = Recording; }
+  DesktopBoxes(const DesktopBoxes&) = delete;
+  DesktopBoxes& operator=(const DesktopBoxes&) = delete;
+
+  std::vector<std::string> Warnings() const { return Of(QMessageBox::Warning); }
+  std::vector<std::string> Questions() const { return Of(QMessageBox::Question); }
+
+  Forms& W;
+  MessageBoxes* Recording;
+  QTimer Poll;
+  std::vector<std::pair<QMessageBox::Icon, QString>> Seen;
+  std::function<void()> WhileWarning;  // run once, while the next warning is up
+
+ private:
+  void Answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    // The waits of WhileWarning run this again for the same box.
+    if (answering_ || !box || !box->isVisible()) return;
+    answering_ = true;
+    Seen.emplace_back(box->icon(), box->text());
+    if (box->icon() == QMessageBox::Warning)
+      if (const std::function<void()> meanwhile = std::exchange(WhileWarning, nullptr)) meanwhile();
+    answering_ = false;
+    QAbstractButton* yes = box->button(QMessageBox::Yes);
+    QTest::mouseClick(yes ? yes : box->button(QMessageBox::Ok), Qt::LeftButton);
+  }
+  std::vector<std::string> Of(QMessageBox::Icon icon) const {
+    std::vector<std::string> texts;
+    for (const auto& [i, text] : Seen)
+      if (i == icon) texts.push_back(text.toStdString());
+    return texts;
+  }
+  bool answering_ = false;
+};
+
+// Panel A uploads one action with two events and holds back its last
+// record. "Start", with B shown (the question, if any, answered Yes) or
+// with the lamp lit for A, sends nothing to either and one warning names
+// A; the upload goes on: the last record, arriving while that warning is
+// up or after it, is taken and acknowledged, and the project holds both
+// events. "Start" then sends to the panel it would have sent to.
+TEST(CommandQuestion, StartSendsNothingWhileAnUploadIsStillArriving) {
+  for (const Variant* v : {&kVantor, &kQuillet})
+    for (const bool bShown : {true, false})
+      for (const bool whileWarned : {true, false}) {
+        SCOPED_TRACE(std::string(v->Name) + (bShown ? ", B shown" : ", the lamp lit for A") +
+                     (whileWarned ? ", the last record while the warning is up" : ", the last record after it"));
+        LampRun run(*v);
+        Forms& w = run.P.W();
+        run.P.Dialogs.ShowThem = true;
+        run.F1.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&run.F1));
+        // What A will upload: the records of a project made here.
+        AddKeyActionThroughDialog(w, 1, 0);
+        for (const char* data : {"PWR ON", "PWR OFF"}) {
+          run.F1.Memo1Bytes->SetBytes(data);
+          run.F1.QelButton12Click();
+        }
+        ASSERT_EQ(w.Model->Actions[1].EventCount, 2);
+        const std::string header = w.Model->Actions[1].Header;
+        const std::string first = w.Model->Actions[1].Events[1].Frame;
+        const std::string last = w.Model->Actions[1].Events[2].Frame;
+
+        run.Walk(Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}}));
+        if (HasFatalFailure()) return;
+        FakePanel& a = *run.Panels.at(2);
+        FakePanel& b = *run.Panels.at(3);
+        run.F1.Download1->trigger();
+        ASSERT_TRUE(run.F1.Uploading());
+        a.socket.write(QByteArray::fromStdString(panelsim::ActionRecord(1, 1, 2, header) + panelsim::EventRecord(first)));
+        const QByteArray taken("\xF1\x51\xF2\r\n\xF5\x51\x01\xF6\r\n\xF5\x53\x01\xF6\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return a.received.startsWith(taken); }, kWaitMs)) << a.Received();
+        ASSERT_EQ(w.Model->ActionCount, 1);
+        ASSERT_EQ(w.Model->Actions[1].EventCount, 1);
+        if (bShown) run.ClickFullRowOf(3);
+        ExpectLamp(run.F1, !bShown);
+        a.received.clear();
+        b.received.clear();
+        ASSERT_TRUE(run.P.Boxes.Boxes.empty()) << run.P.Boxes.Boxes[0].Text.toStdString();
+
+        const QByteArray lastTaken("\xF5\x53\x01\xF6\r\n");
+        const auto sendLast = [&] {
+          a.socket.write(QByteArray::fromStdString(panelsim::EventRecord(last)));
+          EXPECT_TRUE(QTest::qWaitFor([&] { return !run.F1.Uploading() && a.received == lastTaken; }, kWaitMs))
+              << a.Received();
+        };
+        run.F1.Download2->trigger();
+        TForm7& d = *w.Form7;
+        ASSERT_TRUE(d.isVisible());
+        {
+          DesktopBoxes boxes(w);
+          if (whileWarned) boxes.WhileWarning = sendLast;
+          QTest::mouseClick(d.Button1, Qt::LeftButton);
+          EXPECT_EQ(boxes.Questions(), std::vector<std::string>{});
+          EXPECT_EQ(boxes.Warnings(), std::vector<std::string>{
+                                          "The upload from the panel at 127.0.0.2 is still arriving: nothing was sent"});
+        }
+        EXPECT_FALSE(d.Download.Running());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.Button1->text(), "Start");
+        if (!whileWarned) {
+          EXPECT_TRUE(run.F1.Uploading());
+          sendLast();
+        }
+        EXPECT_FALSE(run.F1.Uploading());
+        EXPECT_TRUE(run.F1.LogText().contains("upload complete!!!"));
+        ASSERT_EQ(w.Model->ActionCount, 1);
+        ASSERT_EQ(w.Model->Actions[1].EventCount, 2);
+        EXPECT_EQ(BytesToSpacedHex(w.Model->Actions[1].Events[1].Frame), BytesToSpacedHex(first));
+        EXPECT_EQ(BytesToSpacedHex(w.Model->Actions[1].Events[2].Frame), BytesToSpacedHex(last));
+
+        // The upload over, "Start" goes: to B after its question, or to A.
+        {
+          DesktopBoxes boxes(w);
+          QTest::mouseClick(d.Button1, Qt::LeftButton);
+          EXPECT_EQ(boxes.Questions().size(), bShown ? 1u : 0u);
+          EXPECT_EQ(boxes.Warnings(), std::vector<std::string>{});
+        }
+        FakePanel& to = bShown ? b : a;
+        const QByteArray clear("\xF1\x21\xF2\r\n");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return to.received.endsWith(clear); }, kWaitMs));
+        EXPECT_TRUE(d.Download.Running());
+        // All either panel received, the first "Start" sending nothing before it.
+        EXPECT_EQ(BytesToSpacedHex(a.Received()), BytesToSpacedHex((bShown ? lastTaken : lastTaken + clear).toStdString()));
+        EXPECT_EQ(BytesToSpacedHex(b.Received()), bShown ? "F1 21 F2 0D 0A " : "");
+        QTest::mouseClick(d.Button2, Qt::LeftButton);  // "Cancel": nothing answers here
+        EXPECT_FALSE(d.Download.Running());
+      }
+}
+
+// A download that cannot go says why without asking to link a panel.
+TEST(CommandQuestion, NoQuestionForADownloadThatCannotGo) {
+  const struct {
+    const char* Name;
+    int Events;  // of this many bytes each
+    int Bytes;
+    const char* Warning;
+  } cases[] = {
+      {"no event", 0, 0, kDownloadNoEvents},
+      // The 16-bit addresses would wrap.
+      {"past the panel's memory", 2, 35000, kDownloadPastEeprom},
+  };
+  for (const Variant* v : {&kVantor, &kQuillet})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(v->Name) + ", " + c.Name);
+      LampRun run(*v);
+      Forms& w = run.P.W();
+      run.P.Dialogs.ShowThem = true;
+      run.F1.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&run.F1));
+      AddKeyActionThroughDialog(w, 1, 0);
+      for (int e = 0; e < c.Events; ++e) {
+        run.F1.Memo1Bytes->SetBytes(std::string(static_cast<size_t>(c.Bytes), static_cast<char>('A' + e)));
+        run.F1.QelButton12Click();
+      }
+      ASSERT_EQ(w.Model->Actions[1].EventCount, c.Events);
+      // B shown beside A linked: a download that could go would ask.
+      run.Walk(Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}));
+      if (HasFatalFailure()) return;
+      for (auto& [x, panel] : run.Panels) panel->received.clear();
+      RecordingBoxes& boxes = run.P.Boxes;
+      boxes.Boxes.clear();
+      boxes.NextConfirm = true;
+      run.F1.Download2->trigger();
+      TForm7& d = *w.Form7;
+      ASSERT_TRUE(d.isVisible());
+      QTest::mouseClick(d.Button1, Qt::LeftButton);
+      EXPECT_TRUE(boxes.Questions.empty()) << boxes.Questions[0].Text.toStdString();
+      ASSERT_EQ(boxes.Boxes.size(), 1u);
+      EXPECT_EQ(boxes.Boxes[0].Text.toStdString(), c.Warning);
+      EXPECT_EQ(boxes.Boxes[0].Caption, Utf8(v->BoxCaption));
+      QTest::qWait(50);
+      for (auto& [x, panel] : run.Panels) EXPECT_TRUE(panel->received.isEmpty()) << x << ": " << panel->Received();
+      EXPECT_FALSE(d.Download.Running());
+      EXPECT_EQ(d.Button1->text(), "Start");
+      ExpectLamp(run.F1, false);
+      d.reject();
+    }
 }
 
 // "Upload" settles where it goes after its save question, which may take
