@@ -1007,74 +1007,9 @@ TEST(CommandQuestion, YesReachesTheConnectionItNamed) {
       }
 }
 
-// The desktop's own boxes, answered with the mouse: while the question is
-// up, a second connection from B's address comes and answers, or B leaves.
-// Yes then sends to B alone, or the warning says B is gone.
-TEST(CommandQuestion, WhileTheDesktopsBoxIsUpPanelsComeAndGo) {
-  for (const Variant* v : {&kVantor, &kQuillet})
-    for (const bool bLeaves : {false, true}) {
-      SCOPED_TRACE(std::string(v->Name) + (bLeaves ? ", B leaves" : ", a second arrives"));
-      LampRun run(*v);
-      run.F1.show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&run.F1));
-      run.Walk(Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}));
-      if (::testing::Test::HasFatalFailure()) return;
-      for (auto& [x, panel] : run.Panels) panel->received.clear();
-      MessageBoxes* recording = run.P.W().S.Boxes;
-      run.P.W().S.Boxes = DesktopServices().Boxes;
-
-      std::unique_ptr<FakePanel> second;
-      QString asked, warned;
-      QTimer poll;
-      poll.setInterval(10);
-      QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        if (box->icon() == QMessageBox::Warning) {
-          warned = box->text();
-          poll.stop();
-          QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-          return;
-        }
-        if (!asked.isEmpty()) return;  // the waits below run this again
-        asked = box->text();
-        if (bLeaves) {
-          run.Do({Act::Close, 3, false, ""});
-        } else {
-          second = run.AnotherConnection(3);
-        }
-        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
-      });
-      poll.start();
-      run.F1.FactoryDefalt1->trigger();
-      poll.stop();
-      run.P.W().S.Boxes = recording;
-
-      EXPECT_EQ(asked.toStdString(), "The panel shown (127.0.0.3) is not linked. Link it and send to it?");
-      QTest::qWait(50);
-      EXPECT_EQ(run.Panels.at(2)->Received(), "");
-      if (bLeaves) {
-        EXPECT_EQ(warned.toStdString(),
-                  "The connection from 127.0.0.3 that the question was about closed before the answer: nothing was "
-                  "sent");
-        EXPECT_EQ(run.Panels.at(3)->Received(), "");
-        ExpectLamp(run.F1, false);
-      } else {
-        EXPECT_EQ(warned, QString());
-        ASSERT_NE(second, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return run.Panels.at(3)->received.contains("\xF1\x14\xF2\r\n") || !second->received.isEmpty(); },
-            kWaitMs));
-        EXPECT_EQ(BytesToSpacedHex(run.Panels.at(3)->Received()), "F1 14 F2 0D 0A ");
-        EXPECT_EQ(BytesToSpacedHex(second->Received()), "");
-        ExpectLamp(run.F1, true);
-      }
-    }
-}
-
 // The desktop's own boxes in place of the recorders while it lives, each
 // answered with the mouse as it comes up (Yes to a question, OK to a
-// warning), a warning once what the test does while it is up has run.
+// warning), once what the test does while it is up has run.
 struct DesktopBoxes {
   explicit DesktopBoxes(Forms& w) : W(w), Recording(w.S.Boxes) {
     W.S.Boxes = DesktopServices().Boxes;
@@ -1093,17 +1028,18 @@ struct DesktopBoxes {
   MessageBoxes* Recording;
   QTimer Poll;
   std::vector<std::pair<QMessageBox::Icon, QString>> Seen;
-  std::function<void()> WhileWarning;  // run once, while the next warning is up
+  // Each run once, while the next question or warning is up.
+  std::function<void()> WhileAsking, WhileWarning;
 
  private:
   void Answer() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    // The waits of WhileWarning run this again for the same box.
+    // The waits of what runs meanwhile run this again for the same box.
     if (answering_ || !box || !box->isVisible()) return;
     answering_ = true;
     Seen.emplace_back(box->icon(), box->text());
-    if (box->icon() == QMessageBox::Warning)
-      if (const std::function<void()> meanwhile = std::exchange(WhileWarning, nullptr)) meanwhile();
+    std::function<void()>& hook = box->icon() == QMessageBox::Warning ? WhileWarning : WhileAsking;
+    if (const std::function<void()> meanwhile = std::exchange(hook, nullptr)) meanwhile();
     answering_ = false;
     QAbstractButton* yes = box->button(QMessageBox::Yes);
     QTest::mouseClick(yes ? yes : box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -1116,6 +1052,56 @@ struct DesktopBoxes {
   }
   bool answering_ = false;
 };
+
+// The desktop's own boxes, answered with the mouse: while the question is
+// up, a second connection from B's address comes and answers, or B leaves.
+// Yes then sends to B alone, or the warning says B is gone.
+TEST(CommandQuestion, WhileTheDesktopsBoxIsUpPanelsComeAndGo) {
+  for (const Variant* v : {&kVantor, &kQuillet})
+    for (const bool bLeaves : {false, true}) {
+      SCOPED_TRACE(std::string(v->Name) + (bLeaves ? ", B leaves" : ", a second arrives"));
+      LampRun run(*v);
+      run.F1.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&run.F1));
+      run.Walk(Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}));
+      if (::testing::Test::HasFatalFailure()) return;
+      for (auto& [x, panel] : run.Panels) panel->received.clear();
+      std::unique_ptr<FakePanel> second;
+      std::vector<std::string> asked, warned;
+      {
+        DesktopBoxes boxes(run.P.W());
+        boxes.WhileAsking = [&] {
+          if (bLeaves) {
+            run.Do({Act::Close, 3, false, ""});
+          } else {
+            second = run.AnotherConnection(3);
+          }
+        };
+        run.F1.FactoryDefalt1->trigger();
+        asked = boxes.Questions();
+        warned = boxes.Warnings();
+      }
+
+      EXPECT_EQ(asked, std::vector<std::string>{"The panel shown (127.0.0.3) is not linked. Link it and send to it?"});
+      QTest::qWait(50);
+      EXPECT_EQ(run.Panels.at(2)->Received(), "");
+      if (bLeaves) {
+        EXPECT_EQ(warned, std::vector<std::string>{"The connection from 127.0.0.3 that the question was about "
+                                                   "closed before the answer: nothing was sent"});
+        EXPECT_EQ(run.Panels.at(3)->Received(), "");
+        ExpectLamp(run.F1, false);
+      } else {
+        EXPECT_EQ(warned, std::vector<std::string>{});
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return run.Panels.at(3)->received.contains("\xF1\x14\xF2\r\n") || !second->received.isEmpty(); },
+            kWaitMs));
+        EXPECT_EQ(BytesToSpacedHex(run.Panels.at(3)->Received()), "F1 14 F2 0D 0A ");
+        EXPECT_EQ(BytesToSpacedHex(second->Received()), "");
+        ExpectLamp(run.F1, true);
+      }
+    }
+}
 
 // Panel A uploads one action with two events and holds back its last
 // record. "Start", with B shown (the question, if any, answered Yes) or
@@ -1151,7 +1137,8 @@ TEST(CommandQuestion, StartSendsNothingWhileAnUploadIsStillArriving) {
         FakePanel& b = *run.Panels.at(3);
         run.F1.Download1->trigger();
         ASSERT_TRUE(run.F1.Uploading());
-        a.socket.write(QByteArray::fromStdString(panelsim::ActionRecord(1, 1, 2, header) + panelsim::EventRecord(first)));
+        a.socket.write(
+            QByteArray::fromStdString(panelsim::ActionRecord(1, 1, 2, header) + panelsim::EventRecord(first)));
         const QByteArray taken("\xF1\x51\xF2\r\n\xF5\x51\x01\xF6\r\n\xF5\x53\x01\xF6\r\n");
         ASSERT_TRUE(QTest::qWaitFor([&] { return a.received.startsWith(taken); }, kWaitMs)) << a.Received();
         ASSERT_EQ(w.Model->ActionCount, 1);
@@ -1176,8 +1163,9 @@ TEST(CommandQuestion, StartSendsNothingWhileAnUploadIsStillArriving) {
           if (whileWarned) boxes.WhileWarning = sendLast;
           QTest::mouseClick(d.Button1, Qt::LeftButton);
           EXPECT_EQ(boxes.Questions(), std::vector<std::string>{});
-          EXPECT_EQ(boxes.Warnings(), std::vector<std::string>{
-                                          "The upload from the panel at 127.0.0.2 is still arriving: nothing was sent"});
+          EXPECT_EQ(
+              boxes.Warnings(),
+              std::vector<std::string>{"The upload from the panel at 127.0.0.2 is still arriving: nothing was sent"});
         }
         EXPECT_FALSE(d.Download.Running());
         EXPECT_TRUE(d.isVisible());
@@ -1205,7 +1193,8 @@ TEST(CommandQuestion, StartSendsNothingWhileAnUploadIsStillArriving) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return to.received.endsWith(clear); }, kWaitMs));
         EXPECT_TRUE(d.Download.Running());
         // All either panel received, the first "Start" sending nothing before it.
-        EXPECT_EQ(BytesToSpacedHex(a.Received()), BytesToSpacedHex((bShown ? lastTaken : lastTaken + clear).toStdString()));
+        EXPECT_EQ(BytesToSpacedHex(a.Received()),
+                  BytesToSpacedHex((bShown ? lastTaken : lastTaken + clear).toStdString()));
         EXPECT_EQ(BytesToSpacedHex(b.Received()), bShown ? "F1 21 F2 0D 0A " : "");
         QTest::mouseClick(d.Button2, Qt::LeftButton);  // "Cancel": nothing answers here
         EXPECT_FALSE(d.Download.Running());
