@@ -17,6 +17,8 @@ void RecordImporter::Begin(ImportRoad road) {
   // have no action to go to.
   SkipEvents = road == ImportRoad::Upload;
   DroppedActions = DroppedEvents = 0;
+  ActionsArrived = LastActionEventsArrived = 0;
+  afterAction_ = false;
 }
 
 void RecordImporter::Action(const ActionFields& a, const ImportSink& sink) {
@@ -24,10 +26,13 @@ void RecordImporter::Action(const ActionFields& a, const ImportSink& sink) {
   McuActionIndex = a.Index;
   // Set here too, so a dropped header still counts towards the end.
   McuEventSum = a.Header.size() >= 2 ? WordAt(a.Header, 0) : 0;
+  afterAction_ = true;
   const std::string sums = "McuActionSum" + N(McuActionSum) + "McuActionindex" + N(McuActionIndex);
   if (road_ == ImportRoad::File) {
     sink.Log(sums + " " + BytesToSpacedHex(a.Header));
   } else {
+    ++ActionsArrived;
+    LastActionEventsArrived = 0;
     sink.Log(sums);
     sink.Log(kLogFromPanel + BytesToSpacedHex(a.Record));
     if (m_.ActionCount >= kMaxActions) {
@@ -44,12 +49,14 @@ void RecordImporter::Action(const ActionFields& a, const ImportSink& sink) {
 
 void RecordImporter::Event(const EventFields& e, const ImportSink& sink) {
   McuEventIndex = e.Index;
+  afterAction_ = false;
   sink.Log("McuEventindex" + N(McuEventIndex));
   if (road_ == ImportRoad::File) {
     sink.Log(kLogRecordType + N(e.Type));
     sink.Log(kLogRecordLength + N(e.Length));
     if (SkipEvents) return;
   } else {
+    if (ActionsArrived > 0) ++LastActionEventsArrived;
     sink.Log(kLogRecordType + N(e.Type) + kLogRecordLength + N(e.Length));
     sink.Log(kLogFromPanel + BytesToSpacedHex(e.Record));
     if (e.Type < 1 || e.Type > 7) return;
@@ -78,7 +85,9 @@ void RecordImporter::Event(const FileEvent& e, const ImportSink& sink) {
 }
 
 bool RecordImporter::Complete(const ImportSink& sink) const {
-  if (McuEventIndex != McuEventSum || McuActionIndex != McuActionSum) return false;
+  // Right after its action record, none of that action's events has come.
+  const int eventIndex = afterAction_ ? 0 : McuEventIndex;
+  if (eventIndex != McuEventSum || McuActionIndex != McuActionSum) return false;
   sink.Log("upload complete!!!");
   return true;
 }

@@ -40,8 +40,9 @@ class RecordImporter {
   void Action(const FileHeader& h, const ImportSink& sink);
   void Event(const FileEvent& e, const ImportSink& sink);
 
-  // Whether the last event of the last action announced has come; logs
-  // "upload complete!!!" when it has. An upload asks after answering the
+  // Whether everything the last records announced has come: the last event
+  // of the last action, or the last action when it announces no event. Logs
+  // "upload complete!!!" when it has. An upload asks after answering each
   // record; a file asks after each event it adds.
   bool Complete(const ImportSink& sink) const;
 
@@ -53,10 +54,15 @@ class RecordImporter {
   bool SkipEvents = true;  // no action was made for the events that come now
   int DroppedActions = 0;  // upload: past the kMaxActions the model holds
   int DroppedEvents = 0;   // upload: past the kMaxEvents an action holds
+  // What an upload has taken so far: action records (dropped ones too), and
+  // the event records that came after the last of them.
+  int ActionsArrived = 0;
+  int LastActionEventsArrived = 0;
 
  private:
   const ConfigModel& m_;
   ImportRoad road_ = ImportRoad::Upload;
+  bool afterAction_ = false;  // the last record was an action's
 };
 
 }  // namespace transfer

@@ -145,10 +145,15 @@ EventFields ParseEventRecord(std::string_view record);
 // F5 51|53 01|00 F6: the answer to an action or an event record.
 std::string RecordAck(bool eventRecord, bool accepted);
 
+// An upload that gets no record for this long ends: a working panel answers
+// each acknowledgement within milliseconds.
+inline constexpr int kUploadSilenceMs = 10000;
+
 // Which connection an upload takes records from (what it took and left out
 // is the importer's, link/importer.h).
 struct UploadSession {
   uint64_t Link = 0;  // the connection's number; 0: no upload
+  int Records = 0;    // records taken from it, accepted or refused
 
   bool Running() const { return Link != 0; }
   bool From(uint64_t link) const { return Link != 0 && link == Link; }

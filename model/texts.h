@@ -80,6 +80,16 @@ inline constexpr char kKeepAliveNotTuned[] = "WSAIoctl KeepAlive Error!";
 inline constexpr char kUploadNoPanel[] = "No panel is linked: the configuration was left as it is";
 inline constexpr char kUploadConnectionClosed[] =
     "The panel's connection closed: the upload is incomplete; what arrived is kept";
+// An upload that got no record for %2 seconds from the panel at %1: it
+// sent nothing, or (%3) what arrived of what it announced, one of the two
+// below, the second with the third where the last action is not whole.
+inline constexpr char kUploadSilentNothing[] =
+    "The panel at %1 sent nothing for %2 s after Upload: the upload has ended, and nothing was uploaded";
+inline constexpr char kUploadSilentPart[] =
+    "The panel at %1 sent nothing more for %2 s: the upload is incomplete; %3, and what arrived is kept";
+inline constexpr char kUploadNoActionArrived[] = "no action arrived";
+inline constexpr char kUploadActionsArrived[] = "%1 of the %2 actions it announced arrived";
+inline constexpr char kUploadLastActionPart[] = ", the last with %1 of its %2 events";
 inline constexpr char kUploadDroppedPart[] = " (%1 actions and %2 events were past what the lists hold)";
 inline constexpr char kUploadDropped[] =
     "The panel sent more than the lists hold: %1 actions and %2 events were not taken";

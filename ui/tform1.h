@@ -120,10 +120,9 @@ class TForm1 : public QMainWindow, public Form1Controls {
   void SetMac1Click();
 
   // What the other windows use: TForm2 renames key buttons, the key dialogs'
-  // "Add" appends the row, the download's "Start" ends a running upload.
+  // "Add" appends the row.
   TQelButton* KeyButton(int key) const;  // key 1..10, null where the build has none
   void AppendActionRow(int action);
-  void EndUpload();
   // The lamp's rule: the panel fields show an address, and the connection
   // at SelectedLink is open with that address as its peer.
   bool ShownPanelLinked() const;
@@ -154,6 +153,8 @@ class TForm1 : public QMainWindow, public Form1Controls {
   bool LogPending() const { return LogShown() && Log_.Added() > memoAdded_; }  // lines waiting for the loop
   // Off: a load writes the memos and repaints record by record (tests compare the two).
   bool HoldDuringLoads = true;
+  // How long an upload waits for the next record before it ends; tests shorten it.
+  int UploadSilenceMs = transfer::kUploadSilenceMs;
   void FlushLog();
 
   // What a user can tell of the window's state.
@@ -235,6 +236,14 @@ class TForm1 : public QMainWindow, public Form1Controls {
   bool UploadActionRecord(int link, std::string_view record);
   bool UploadEventRecord(int link, std::string_view record);
   void TransfersLinkRemoved();
+  // How an upload ends: "Open" and the next "Upload" end it quietly; the
+  // last record announced completes it; the panel's connection closing or
+  // its silence cut it short, keeping what arrived.
+  enum class UploadCut { ConnectionClosed, Silence };
+  void EndUpload();
+  void UploadComplete();
+  void UploadCutShort(UploadCut why);
+  void AwaitNextRecord();
   void FlushLogLater();
   void HoldPainting(bool on);
   void HoldPaintingWhileRecordsCome();
@@ -262,6 +271,7 @@ class TForm1 : public QMainWindow, public Form1Controls {
   bool batchLoading_ = false;
   bool paintHeld_ = false;  // an upload holds painting between records
   QTimer* paintHoldTimer_ = nullptr;
+  QTimer* uploadSilence_ = nullptr;  // runs while an upload waits for its next record
   int lastDecodedPage_ = -1;
   // A file load's IR function names, put into QelComboBox8 at its end: each
   // selection would lay out the combo's edit again.

@@ -38,7 +38,7 @@ void TForm1::Download1Click() {
   if (!CommandPanel(PanelLink::Frame(cmd::Upload), nullptr, kUploadNoPanel)) return;
   EndUpload();
   Upload.Begin(IdTCPServer1->LinkId(SelectedLink));
-  HoldPaintingWhileRecordsCome();
+  AwaitNextRecord();
   Import.Begin(transfer::ImportRoad::Upload);
   Libs.IrDecodeCount = 0;
   QelComboBox8->clear();
@@ -49,8 +49,64 @@ void TForm1::Download1Click() {
 
 void TForm1::EndUpload() {
   Upload.End();
+  if (uploadSilence_) uploadSilence_->stop();
   if (paintHoldTimer_) paintHoldTimer_->stop();
   HoldPainting(false);
+}
+
+// From the command and again from each record, accepted or refused: a panel
+// that sends nothing for so long has stopped, and "Start" waits for the end.
+void TForm1::AwaitNextRecord() {
+  if (!uploadSilence_) {
+    uploadSilence_ = new QTimer(this);
+    uploadSilence_->setSingleShot(true);
+    connect(uploadSilence_, &QTimer::timeout, this, [this] {
+      if (Upload.Running()) UploadCutShort(UploadCut::Silence);
+    });
+  }
+  uploadSilence_->start(UploadSilenceMs);
+  HoldPaintingWhileRecordsCome();
+}
+
+// Everything announced has come: the project counts as the one uploaded.
+void TForm1::UploadComplete() {
+  Libs.IrDecodeCount = 0;
+  QelListBox1->setCurrentRow(0);
+  QelPageControl1->SetTabIndex(0);
+  MarkProjectKept();
+  EndUpload();
+  if (Import.DroppedActions || Import.DroppedEvents)
+    F.Warn(Utf8(kUploadDropped).arg(Import.DroppedActions).arg(Import.DroppedEvents));
+}
+
+// The panel's connection closed, or it sent nothing for UploadSilenceMs:
+// what arrived stays, and one warning says so. Not the user's doing:
+// nothing here may wait for the user.
+void TForm1::UploadCutShort(UploadCut why) {
+  Forms::NonBlockingWarnings nonBlocking(F);
+  QString text;
+  if (why == UploadCut::ConnectionClosed) {
+    Log(QStringLiteral("upload incomplete: the panel's connection closed"));
+    text = Utf8(kUploadConnectionClosed);
+  } else {
+    const QString seconds = QString::number(UploadSilenceMs / 1000.0);
+    Log(QStringLiteral("upload incomplete: no record for %1 s").arg(seconds));
+    if (Upload.Records == 0) {
+      text = Utf8(kUploadSilentNothing).arg(UploadSource(), seconds);
+    } else {
+      QString arrived = Utf8(kUploadNoActionArrived);
+      if (Import.ActionsArrived > 0) {
+        arrived = Utf8(kUploadActionsArrived).arg(Import.ActionsArrived).arg(Import.McuActionSum);
+        if (Import.LastActionEventsArrived < Import.McuEventSum)
+          arrived += Utf8(kUploadLastActionPart).arg(Import.LastActionEventsArrived).arg(Import.McuEventSum);
+      }
+      text = Utf8(kUploadSilentPart).arg(UploadSource(), seconds, arrived);
+    }
+  }
+  if (Import.DroppedActions || Import.DroppedEvents)
+    text += Utf8(kUploadDroppedPart).arg(Import.DroppedActions).arg(Import.DroppedEvents);
+  EndUpload();
+  F.Warn(text);
 }
 
 QString TForm1::UploadSource() const {
@@ -87,15 +143,7 @@ void TForm1::HoldPaintingWhileRecordsCome() {
 // A connection left the server: a transfer on it ends with a warning.
 void TForm1::TransfersLinkRemoved() {
   if (F.Form7) F.Form7->LinkRemoved();
-  if (!Upload.Running() || IdTCPServer1->IndexOfLink(Upload.Link) >= 0) return;
-  // Not the user's doing: nothing here may wait for the user.
-  Forms::NonBlockingWarnings nonBlocking(F);
-  Log(QStringLiteral("upload incomplete: the panel's connection closed"));
-  QString text = Utf8(kUploadConnectionClosed);
-  if (Import.DroppedActions || Import.DroppedEvents)
-    text += Utf8(kUploadDroppedPart).arg(Import.DroppedActions).arg(Import.DroppedEvents);
-  EndUpload();
-  F.Warn(text);
+  if (Upload.Running() && IdTCPServer1->IndexOfLink(Upload.Link) < 0) UploadCutShort(UploadCut::ConnectionClosed);
 }
 
 // What the dispatcher hands over from connection `link`; the record handlers
@@ -106,7 +154,8 @@ void TForm1::TransferAck(int link, std::string_view message) {
 
 bool TForm1::UploadActionRecord(int link, std::string_view r) {
   if (!Upload.From(IdTCPServer1->LinkId(link))) return false;
-  HoldPaintingWhileRecordsCome();
+  ++Upload.Records;
+  AwaitNextRecord();
   const transfer::RecordCheck c = transfer::CheckActionRecord(F.V, r);
   LogCrc(*this, c);
   if (!c.Ok()) {
@@ -114,14 +163,18 @@ bool TForm1::UploadActionRecord(int link, std::string_view r) {
     AnswerRecord(*this, link, false, false);
     return true;
   }
-  Import.Action(transfer::ParseActionRecord(r), RecordSink());
+  const transfer::ImportSink sink = RecordSink();
+  Import.Action(transfer::ParseActionRecord(r), sink);
   AnswerRecord(*this, link, false, true);
+  // The last action may announce no event.
+  if (Import.Complete(sink)) UploadComplete();
   return true;
 }
 
 bool TForm1::UploadEventRecord(int link, std::string_view r) {
   if (!Upload.From(IdTCPServer1->LinkId(link))) return false;
-  HoldPaintingWhileRecordsCome();
+  ++Upload.Records;
+  AwaitNextRecord();
   const transfer::RecordCheck c = transfer::CheckEventRecord(r);
   LogCrc(*this, c);
   if (!c.Ok()) {
@@ -135,14 +188,6 @@ bool TForm1::UploadEventRecord(int link, std::string_view r) {
   const transfer::ImportSink sink = RecordSink();
   Import.Event(transfer::ParseEventRecord(r), sink);
   AnswerRecord(*this, link, true, true);
-  if (Import.Complete(sink)) {
-    Libs.IrDecodeCount = 0;
-    QelListBox1->setCurrentRow(0);
-    QelPageControl1->SetTabIndex(0);
-    MarkProjectKept();
-    EndUpload();
-    if (Import.DroppedActions || Import.DroppedEvents)
-      F.Warn(Utf8(kUploadDropped).arg(Import.DroppedActions).arg(Import.DroppedEvents));
-  }
+  if (Import.Complete(sink)) UploadComplete();
   return true;
 }

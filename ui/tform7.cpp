@@ -126,7 +126,7 @@ void TForm7::Warn(const QString& text) { F.Warn(this, Utf8(F.V.BoxCaption), text
 
 bool TForm7::Sendable() {
   // The project is still filling from the panel: sending it now would hand
-  // a panel half of it, and cut the upload short.
+  // a panel part of it. The upload goes on, and ends by itself.
   if (F.Form1->Uploading()) {
     Warn(Utf8(kDownloadWhileUploading).arg(F.Form1->UploadSource()));
     return false;

@@ -86,20 +86,26 @@ void ThroughFile(const Variant& v, RecordImporter& imp, const ConfigModel& m, Re
   }
 }
 
-// The upload of the same records, asking after each event as the window does
-// once it has answered; returns how many times the upload was complete.
-int ThroughUpload(const Variant& v, RecordImporter& imp, const ConfigModel& m, Recorder& rec) {
+// The upload of the same records, asking after each record as the window
+// does once it has answered; returns how many times the upload was complete,
+// and where given, the 1-based record each time.
+int ThroughUpload(const Variant& v, RecordImporter& imp, const ConfigModel& m, Recorder& rec,
+                  std::vector<int>* at = nullptr) {
   const transfer::ImportSink sink = rec.Sink();
   imp.Begin(ImportRoad::Upload);
-  int complete = 0;
+  int complete = 0, n = 0;
   for (const std::string& r : PanelRecords(m)) {
+    ++n;
     if (static_cast<uint8_t>(r[0]) == 0xF5) {
       EXPECT_TRUE(transfer::CheckActionRecord(v, r).Ok());
       imp.Action(transfer::ParseActionRecord(r), sink);
     } else {
       EXPECT_TRUE(transfer::CheckEventRecord(r).Ok());
       imp.Event(transfer::ParseEventRecord(r), sink);
-      complete += imp.Complete(sink);
+    }
+    if (imp.Complete(sink)) {
+      ++complete;
+      if (at) at->push_back(n);
     }
   }
   return complete;
@@ -277,6 +283,68 @@ TEST(UploadRoad, WhatTheListsCannotHoldIsCountedNotAdded) {
   events.Begin(ImportRoad::Upload);
   EXPECT_EQ(events.DroppedEvents, 0);
   EXPECT_TRUE(events.SkipEvents);
+}
+
+// Actions with these numbers of Delay events, keys 1, 2, ...
+ConfigModel ActionsOf(const Variant& v, const std::vector<int>& events) {
+  ConfigModel m;
+  m.ActionCount = static_cast<int>(events.size());
+  for (int a = 1; a <= m.ActionCount; ++a) {
+    m.Actions[a].Header = KeyHeader(v, a);
+    m.Actions[a].EventCount = events[static_cast<size_t>(a - 1)];
+    for (int e = 1; e <= m.Actions[a].EventCount; ++e) m.Actions[a].Events[e].Frame = EventFrame(e, 4, B({1, 2, 3, 0}));
+  }
+  return m;
+}
+
+// An upload is complete once everything announced has come: on the last
+// event of the last action, or on the last action's own record when it
+// announces no event; an action with none before the last ends nothing.
+TEST(UploadRoad, CompleteOnceEverythingAnnouncedHasCome) {
+  const struct {
+    std::vector<int> Events;  // of each action
+    int At;                   // the record that completes it
+  } cases[] = {{{2, 1}, 5}, {{2, 0}, 4}, {{0}, 1}, {{0, 1}, 3}, {{1, 0, 0}, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Events));
+    const ConfigModel target;
+    RecordImporter imp(target);
+    Recorder rec;
+    std::vector<int> at;
+    EXPECT_EQ(ThroughUpload(kQuillet, imp, ActionsOf(kQuillet, c.Events), rec, &at), 1);
+    EXPECT_EQ(at, std::vector<int>{c.At});
+    EXPECT_EQ(rec.Lines.back(), "upload complete!!!");
+  }
+}
+
+// What has come of what the panel announced, for the warning when it stops.
+TEST(UploadRoad, CountsTheActionsThatArrivedAndTheLastOnesEvents) {
+  const ConfigModel m = ActionsOf(kVantor, {2, 3});
+  const std::vector<std::string> records = PanelRecords(m);
+  const struct {
+    size_t Records;  // the first so many arrive
+    int Actions, LastEvents;
+  } cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 1, 1}, {3, 1, 2}, {4, 2, 0}, {6, 2, 2}};
+  const ConfigModel target;
+  RecordImporter imp(target);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Records);
+    Recorder rec;
+    const transfer::ImportSink sink = rec.Sink();
+    // Each upload starts afresh, whatever the one before left.
+    imp.Begin(ImportRoad::Upload);
+    for (size_t i = 0; i < c.Records; ++i) {
+      if (static_cast<uint8_t>(records[i][0]) == 0xF5)
+        imp.Action(transfer::ParseActionRecord(records[i]), sink);
+      else
+        imp.Event(transfer::ParseEventRecord(records[i]), sink);
+    }
+    EXPECT_EQ(imp.ActionsArrived, c.Actions);
+    EXPECT_EQ(imp.LastActionEventsArrived, c.LastEvents);
+    if (c.Records > 0) {
+      EXPECT_FALSE(imp.Complete(sink));
+    }
+  }
 }
 
 // Events before any header: an upload has no action for them, a file still

@@ -206,8 +206,6 @@ TEST_P(MainRoad, AProjectOpenedOnSiteDownloadsToTheLinkedPanelAfterOneQuestion) 
     EXPECT_TRUE(answer.DefaultIsNo);
     EXPECT_TRUE(answer.EscapeIsNo);
   }
-  QTest::qWait(50);
-  EXPECT_TRUE(t.Record().empty()) << t.Record()[0];
   EXPECT_FALSE(t.D.Download.Running());
   EXPECT_TRUE(t.D.isVisible());
   EXPECT_TRUE(t.F1.QelBmpButton1->isEnabled());
@@ -228,6 +226,7 @@ TEST_P(MainRoad, AProjectOpenedOnSiteDownloadsToTheLinkedPanelAfterOneQuestion) 
   EXPECT_FALSE(t.F1.QelBmpButton1->isEnabled());
   EXPECT_EQ(t.F1.F.Link->PanelIp, "127.0.0.2");
   ASSERT_TRUE(Until([&] { return t.D.Button1->text() == "Success"; }));
+  // All the panel received: the answers No sent nothing before it.
   const std::vector<std::string> want = ExpectedFrames(*t.F1.F.Model);
   const std::vector<std::string> got = t.Record();
   ASSERT_EQ(got.size(), want.size());
@@ -265,14 +264,13 @@ TEST_P(MainRoad, SetIpAfterOpenAsksOnceThenSendsTheDialogsSettings) {
   ASSERT_EQ(boxes.Questions.size(), 1u);
   EXPECT_EQ(boxes.Questions[0].Text, OnSite::Question(savedAt));
   EXPECT_TRUE(d.isVisible());
-  QTest::qWait(50);
-  EXPECT_TRUE(t.Record().empty());
 
   boxes.NextConfirm = true;
   QTest::mouseClick(d.Button1, Qt::LeftButton);
   EXPECT_FALSE(d.isVisible());
   EXPECT_FALSE(t.F1.QelBmpButton1->isEnabled());
   ASSERT_TRUE(Until([&] { return !t.Record().empty(); }));
+  // All the panel received: No sent nothing before it.
   EXPECT_EQ(t.Record(), (std::vector<std::string>{"F1 12 7F 00 00 09 0F A1 FF 00 00 00 7F 00 00 01 F2 0D 0A "}));
   EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes[0].Text.toStdString();
 }
@@ -328,8 +326,7 @@ TEST_P(DownloadFaults, EndAsExpected) {
   EXPECT_FALSE(t.P.Boxes.Boxes[0].Modal);
   EXPECT_TRUE(t.F1.LogText().contains("Ack 00"));
   EXPECT_FALSE(t.D.Timer1->isActive());
-  QTest::qWait(60);  // nothing more comes
-  EXPECT_EQ(t.Record().size(), c.FramesSent ? static_cast<size_t>(c.FramesSent) : all);
+  EXPECT_EQ(t.RecordBeforeAFence().size(), c.FramesSent ? static_cast<size_t>(c.FramesSent) : all);
   if (!c.FramesSent) {
     EXPECT_EQ(t.D.Label1->text(), "Done:100%");
   }
@@ -361,8 +358,7 @@ TEST(DownloadWaits, ASilentPanelWaitsUntilCancelAndLateAnswersAreIgnored) {
   t.Sim.SetFaults({});
   t.Sim.SendRaw(B({0xF5, 0x00, 0x01}));
   ASSERT_TRUE(Until([&] { return t.F1.LogText().contains("ack ignored, not the awaited step"); }));
-  QTest::qWait(30);
-  EXPECT_EQ(t.Record().size(), 3u);
+  EXPECT_EQ(t.RecordBeforeAFence().size(), 3u);
 
   t.D.FormShow();
   ASSERT_TRUE(t.Download());
@@ -409,8 +405,7 @@ TEST(DownloadStart, NothingIsSentWithoutAPanelAnEventOrRoom) {
   ASSERT_EQ(t.P.Boxes.Boxes.size(), 2u);
   EXPECT_TRUE(t.P.Boxes.Boxes[0].Text.startsWith("There is no event"));
   EXPECT_TRUE(t.P.Boxes.Boxes[1].Text.contains("does not fit"));
-  QTest::qWait(30);
-  EXPECT_TRUE(t.Record().empty());
+  EXPECT_TRUE(t.RecordBeforeAFence().empty());
   EXPECT_FALSE(t.D.Download.Running());
 }
 
@@ -442,8 +437,7 @@ TEST(TransferLinks, OnlyTheTransfersOwnConnectionCounts) {
   other.socket.flush();
   ASSERT_TRUE(Until([&] { return !t.F1.Uploading(); }));
   EXPECT_EQ(t.Events(), events);
-  QTest::qWait(30);
-  EXPECT_TRUE(other.received.isEmpty());
+  EXPECT_EQ(transfertest::ReceivedBeforeAFence(*t.F1.IdTCPServer1, other), QByteArray());
   EXPECT_TRUE(t.F1.LogText().contains(QString::fromUtf8("ID1\xEF\xBC\x9A")));
   EXPECT_TRUE(t.P.Boxes.Boxes.empty()) << t.BoxTexts().join("; ").toStdString();
 }
@@ -524,8 +518,7 @@ TEST(TransferLinks, AfterAResetMidDownloadTheNextPanelTakesTheDownload) {
     p.Boxes.Boxes.clear();
     p.Boxes.NextConfirm = false;
     d.Button1Click();
-    QTest::qWait(30);
-    EXPECT_EQ(lines(next), 0);
+    EXPECT_EQ(transfertest::ReceivedBeforeAFence(*f1.IdTCPServer1, next), QByteArray());
     EXPECT_FALSE(d.Download.Running());
     EXPECT_TRUE(p.Boxes.Boxes.empty());
     ASSERT_EQ(p.Boxes.Questions.size(), 1u);
@@ -644,9 +637,8 @@ TEST(UploadEnds, OpenEndsTheUploadAndLaterRecordsAreNotTaken) {
   t.Sim.Core().ClearRecord();
   t.Sim.SendRaw(panelsim::ActionRecord(2, 2, 1, B({3, 1, 1})));
   ASSERT_TRUE(Until([&] { return t.F1.LogText().contains(QString::fromUtf8("ID1\xEF\xBC\x9A")); }));
-  QTest::qWait(30);
   EXPECT_EQ(t.F1.F.Model->ActionCount, 1);
-  EXPECT_TRUE(t.Record().empty()) << t.Record()[0];
+  EXPECT_TRUE(t.RecordBeforeAFence().empty());
 }
 
 TEST(UploadEnds, AnEventBeforeAnyActionIsAnsweredAndSkipped) {
@@ -660,6 +652,204 @@ TEST(UploadEnds, AnEventBeforeAnyActionIsAnsweredAndSkipped) {
   EXPECT_EQ(t.F1.F.Model->ActionCount, 0);
   EXPECT_TRUE(t.P.Boxes.Boxes.empty()) << t.BoxTexts().join("; ").toStdString();
   EXPECT_TRUE(t.F1.LogText().contains("event 1 skipped"));
+}
+
+// Uploads that the panel does not finish, and one whose last action has no
+// event: each ends, and "Start" then goes. Through the menus and the
+// dialog's button, in both programs, the window shown.
+struct WindowUpload {
+  // Far above a record's round trip here, however busy the machine: the
+  // panel answers within milliseconds.
+  static constexpr int kSilenceMs = 2000;
+
+  WindowUpload(const Variant& v, Faults faults = {}) : t(v, faults, 1) {
+    t.P.Dialogs.ShowThem = true;
+    t.F1.UploadSilenceMs = kSilenceMs;
+    t.F1.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&t.F1));
+    // Shown, the window starts with its panel fields empty.
+    EXPECT_TRUE(LinkPanelAt(t.F1, QStringLiteral("127.0.0.2")));
+  }
+  // What the panel holds: an action of key k with events[k - 1] Delay events.
+  void Store(const std::vector<int>& events) {
+    for (size_t a = 0; a < events.size(); ++a) {
+      const int key = static_cast<int>(a) + 1;
+      panelsim::StoredAction s{
+          static_cast<uint16_t>(key), t.P.W().V.PackedHeader ? B({key * 32 + 4 + 1}) : B({key, 1, 1}), {}};
+      for (int e = 1; e <= events[a]; ++e) s.Events.push_back(simtest::EventFrame(e, 4, B({1, 2, (key + e) % 60, 0})));
+      stored.push_back(s);
+    }
+    t.Sim.Core().SetStored(stored);
+  }
+  // Connection > Upload; true once the upload has ended, whichever way.
+  bool Upload() {
+    t.F1.Download1->trigger();
+    EXPECT_TRUE(t.F1.Uploading());
+    return Until([&] { return !t.F1.Uploading(); });
+  }
+  // The model holds the first `actions` stored actions, their first `events` events each.
+  void ExpectUploaded(int actions, int lastActionEvents = -1) {
+    const ConfigModel& m = *t.F1.F.Model;
+    ASSERT_EQ(m.ActionCount, actions);
+    for (int a = 1; a <= actions; ++a) {
+      SCOPED_TRACE(a);
+      const panelsim::StoredAction& s = stored[static_cast<size_t>(a - 1)];
+      const int events = a == actions && lastActionEvents >= 0 ? lastActionEvents : static_cast<int>(s.Events.size());
+      EXPECT_EQ(BytesToSpacedHex(m.Actions[a].Header), BytesToSpacedHex(s.Header));
+      ASSERT_EQ(m.Actions[a].EventCount, std::min(events, kMaxEvents));
+      for (int e = 1; e <= m.Actions[a].EventCount; ++e)
+        EXPECT_EQ(BytesToSpacedHex(m.Actions[a].Events[e].Frame), BytesToSpacedHex(s.Events[e - 1]));
+    }
+  }
+  // Download > Start with the mouse.
+  void Start() {
+    t.F1.Download2->trigger();
+    EXPECT_TRUE(t.D.isVisible());
+    QTest::mouseClick(t.D.Button1, Qt::LeftButton);
+  }
+  // Start, and the panel takes exactly the project, no question asked:
+  // nothing else since its record was last cleared.
+  void StartSendsTheProject() {
+    t.P.Boxes.Boxes.clear();
+    Start();
+    ASSERT_TRUE(Until([&] { return t.D.Button1->text() == "Success" || !t.D.Download.Running(); }))
+        << t.BoxTexts().join("; ").toStdString();
+    EXPECT_EQ(t.D.Button1->text(), "Success");
+    std::vector<std::string> want;
+    for (const std::string& f : ExpectedFrames(*t.F1.F.Model)) want.push_back(BytesToSpacedHex(f));
+    EXPECT_EQ(t.Record(), want);
+    EXPECT_TRUE(t.P.Boxes.Questions.empty()) << t.P.Boxes.Questions[0].Text.toStdString();
+    EXPECT_TRUE(t.P.Boxes.Boxes.empty()) << t.BoxTexts().join("; ").toStdString();
+    QTest::mouseClick(t.D.Button1, Qt::LeftButton);  // "Success" closes
+  }
+  Linked t;
+  panelsim::StoredConfig stored;
+};
+
+// A panel that holds nothing sends nothing after F1 51 F2: the upload ends
+// once it has waited, with a warning that names the panel, and "Start"
+// then refuses for its own reason only.
+TEST(UploadEnds, APanelThatSendsNothingEndsItWithAWarning) {
+  for (const Variant* v : {&kVantor, &kQuillet}) {
+    SCOPED_TRACE(v->Name);
+    WindowUpload u(*v);
+    Linked& t = u.t;
+    ASSERT_TRUE(u.Upload());
+    EXPECT_EQ(t.Record(), std::vector<std::string>{"F1 51 F2 0D 0A "});
+    ASSERT_EQ(t.P.Boxes.Boxes.size(), 1u);
+    EXPECT_EQ(t.P.Boxes.Boxes[0].Text.toStdString(),
+              "The panel at 127.0.0.2 sent nothing for 2 s after Upload: the upload has ended, and nothing was "
+              "uploaded");
+    EXPECT_FALSE(t.P.Boxes.Boxes[0].Modal);
+    EXPECT_EQ(t.P.Boxes.Boxes[0].Caption, Utf8(v->BoxCaption));
+    EXPECT_FALSE(t.F1.LogText().contains("upload complete!!!"));
+    EXPECT_EQ(t.F1.F.Model->ActionCount, 0);
+
+    t.P.Boxes.Boxes.clear();
+    t.Sim.Core().ClearRecord();
+    u.Start();
+    EXPECT_EQ(t.BoxTexts(), QStringList{"There is no event to download: nothing was sent"});
+    EXPECT_FALSE(t.D.Download.Running());
+    EXPECT_TRUE(t.RecordBeforeAFence().empty());
+  }
+}
+
+// Everything announced has come when the last action announces no event:
+// the upload ends on that record as a complete one does, with no word, and
+// "Start" sends the project at once.
+TEST(UploadEnds, ALastActionWithNoEventEndsItOnItsRecord) {
+  for (const Variant* v : {&kVantor, &kQuillet}) {
+    SCOPED_TRACE(v->Name);
+    WindowUpload u(*v);
+    Linked& t = u.t;
+    // Silence cannot end it here: only the record can.
+    t.F1.UploadSilenceMs = 10 * kWaitMs;
+    u.Store({2, 0});
+    ASSERT_TRUE(u.Upload());
+    u.ExpectUploaded(2);
+    EXPECT_TRUE(t.P.Boxes.Boxes.empty()) << t.BoxTexts().join("; ").toStdString();
+    EXPECT_EQ(t.F1.LogText().count("upload complete!!!"), 1);
+    EXPECT_FALSE(t.F1.ProjectChanged());
+    // The kind list and its page back at the first, as after any complete upload.
+    EXPECT_EQ(t.F1.QelListBox1->currentRow(), 0);
+    EXPECT_EQ(t.F1.QelPageControl1->TabIndex(), 0);
+    ASSERT_TRUE(Until([&] { return t.Sim.Core().UploadFinished(); }));
+    t.Sim.Core().ClearRecord();
+    u.StartSendsTheProject();
+  }
+}
+
+// Records that keep coming, each within the wait, keep the upload going
+// past it: the wait counts again from each record.
+TEST(UploadEnds, RecordsThatKeepComingKeepItGoing) {
+  for (const Variant* v : {&kVantor, &kQuillet}) {
+    SCOPED_TRACE(v->Name);
+    Faults late;
+    late.DelayMs = WindowUpload::kSilenceMs / 4;
+    WindowUpload u(*v, late);
+    u.Store({2, 1});  // five records: past the wait in all
+    ASSERT_TRUE(u.Upload());
+    u.ExpectUploaded(2);
+    EXPECT_TRUE(u.t.P.Boxes.Boxes.empty()) << u.t.BoxTexts().join("; ").toStdString();
+    EXPECT_TRUE(u.t.F1.LogText().contains("upload complete!!!"));
+  }
+}
+
+// A panel that stops mid-way: the upload ends once it has waited, keeps
+// what arrived, and says how much of what the panel announced that was;
+// "Start" then sends what arrived, and a record that comes after the end
+// is neither taken nor answered.
+TEST(UploadEnds, APanelThatStopsEndsItKeepingWhatArrived) {
+  const struct {
+    const char* Name;
+    std::vector<int> Events;
+    int SilentAt;  // the record the panel never sends
+    int Actions, LastActionEvents;
+    const char* Arrived;
+  } cases[] = {
+      {"after its first action", {2, 1}, 4, 1, 2, "1 of the 2 actions it announced arrived"},
+      {"inside its first action",
+       {2, 1},
+       3,
+       1,
+       1,
+       "1 of the 2 actions it announced arrived, the last with 1 of its 2 events"},
+      {"past what an action holds",
+       {kMaxEvents + 2, 1},
+       kMaxEvents + 4,
+       1,
+       kMaxEvents + 2,
+       "1 of the 2 actions it announced arrived"},
+  };
+  for (const Variant* v : {&kVantor, &kQuillet})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(v->Name) + ", " + c.Name);
+      WindowUpload u(*v, One(&Faults::SilentAt, Phase::Upload, c.SilentAt));
+      Linked& t = u.t;
+      u.Store(c.Events);
+      ASSERT_TRUE(u.Upload());
+      u.ExpectUploaded(c.Actions, c.LastActionEvents);
+      const bool dropped = c.LastActionEvents > kMaxEvents;
+      ASSERT_EQ(t.P.Boxes.Boxes.size(), 1u);
+      EXPECT_EQ(t.P.Boxes.Boxes[0].Text.toStdString(),
+                std::string("The panel at 127.0.0.2 sent nothing more for 2 s: the upload is incomplete; ") +
+                    c.Arrived + ", and what arrived is kept" +
+                    (dropped ? " (0 actions and 2 events were past what the lists hold)" : ""));
+      EXPECT_FALSE(t.P.Boxes.Boxes[0].Modal);
+      EXPECT_FALSE(t.F1.LogText().contains("upload complete!!!"));
+      EXPECT_TRUE(t.F1.ProjectChanged());  // part of the panel's: not counted as kept
+      t.P.Boxes.Boxes.clear();
+
+      // The record the panel held back, late.
+      t.Sim.Core().ClearRecord();
+      const panelsim::StoredAction& next = u.stored[1];
+      const qsizetype unclassified = t.F1.LogText().count(QString::fromUtf8("ID1\xEF\xBC\x9A"));
+      t.Sim.SendRaw(panelsim::ActionRecord(2, 2, static_cast<uint16_t>(next.Events.size()), next.Header));
+      ASSERT_TRUE(Until([&] { return t.F1.LogText().count(QString::fromUtf8("ID1\xEF\xBC\x9A")) > unclassified; }));
+      u.ExpectUploaded(c.Actions, c.LastActionEvents);
+      // Nothing answered it: the download's frames are all the panel gets.
+      u.StartSendsTheProject();
+    }
 }
 
 }  // namespace

@@ -253,7 +253,9 @@ struct LongMessages : ::testing::Test {
     EXPECT_LE(log.size() * 2, DebugLog::kBytes);
     EXPECT_LE(log.count(QLatin1Char('\n')) + 1, TForm1::kLogLines);
     if (f.LogShown()) {
-      EXPECT_TRUE(f.Memo2->toPlainText() == log);
+      // The shown memo takes a burst's lines paced: compared once it has them.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !f.LogPending(); }, kBurstLimitMs));
+      EXPECT_TRUE(f.Memo2->toPlainText() == f.LogText());
     }
   }
 };

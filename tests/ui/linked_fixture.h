@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fakepanel.h"
 #include "link/server.h"
 #include "panelsim_frames.h"
 #include "project_fixture.h"
@@ -46,6 +47,32 @@ bool Until(Pred done, int ms = kWaitMs) {
   limit.start(ms);
   loop.exec();
   return done();
+}
+
+// A line no road of the program writes, for the absence checks below.
+inline const std::string kFence("\xF1\x7E\xF2", 3);
+
+// The program's connection from `ip` (and `port`, where given), or -1.
+inline int IndexOfPeer(const LinkServer& server, const QString& ip, quint16 port = 0) {
+  for (int n = 0; n < server.Count(); ++n)
+    if (server.PeerIp(n) == ip && (port == 0 || server.PeerPort(n) == port)) return n;
+  return -1;
+}
+
+// What the program wrote to the fake panel since its `received` was last
+// cleared, taken once a line the server writes to it now has arrived: the
+// connection keeps the order, so whatever came before is in by then. The
+// line is taken off, and `received` cleared.
+inline QByteArray ReceivedBeforeAFence(LinkServer& server, FakePanel& p) {
+  const int n = IndexOfPeer(server, p.socket.localAddress().toString(), p.Port());
+  const QByteArray fence = QByteArray::fromStdString(kFence + "\r\n");
+  EXPECT_GE(n, 0) << "the program does not list the panel's connection";
+  EXPECT_TRUE(n >= 0 && server.WriteLine(n, kFence));
+  EXPECT_TRUE(Until([&] { return p.received.endsWith(fence); }));
+  QByteArray before = p.received;
+  if (before.endsWith(fence)) before.chop(fence.size());
+  p.received.clear();
+  return before;
 }
 
 // The frames of a download as the layout gives them, from the model.
@@ -139,6 +166,17 @@ struct Linked {
     return t;
   }
   std::vector<std::string> Record() const { return Sim.Core().RecordLines(); }
+  // The panel's record once a line the server writes to it now has arrived,
+  // that line left out: whatever the program wrote before is in by then.
+  std::vector<std::string> RecordBeforeAFence() {
+    const std::string fence = BytesToSpacedHex(kFence + "\r\n");
+    const int n = IndexOfPeer(*F1.IdTCPServer1, QStringLiteral("127.0.0.2"));
+    EXPECT_TRUE(n >= 0 && F1.IdTCPServer1->WriteLine(n, kFence));
+    EXPECT_TRUE(Until([&] { return !Record().empty() && Record().back() == fence; }));
+    std::vector<std::string> r = Record();
+    if (!r.empty() && r.back() == fence) r.pop_back();
+    return r;
+  }
 
   TestProgram P;
   TForm1& F1;

@@ -135,7 +135,7 @@ TEST_F(Link, KeepAliveFailures) {
   hooks.SetTimes = [](QTcpSocket*) { return true; };
   F1.IdTCPServer1->SetKeepAliveHooks(hooks);
   auto a = Connect("127.0.0.2");
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !P.Boxes.Boxes.empty(); }, kWaitMs));
   ASSERT_EQ(P.Boxes.Boxes.size(), 1u);
   EXPECT_EQ(P.Boxes.Boxes[0].Text, "setsockopt KeepAlive Error!");
   EXPECT_EQ(F1.IdTCPServer1->Count(), 1);  // set-up goes on
@@ -334,6 +334,15 @@ struct LampRun {
     p->socket.write(QByteArray::fromStdString(SettingsOf(x)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return F1.LogText().count("TCP_Mask:") > answers; }, kWaitMs));
     return p;
+  }
+  // The program wrote nothing to a panel still connected since its
+  // `received` was cleared (one the test closed can tell nothing).
+  void ExpectNothingSent() {
+    for (auto& [x, panel] : Panels) {
+      if (panel->socket.state() != QAbstractSocket::ConnectedState) continue;
+      EXPECT_EQ(BytesToSpacedHex(transfertest::ReceivedBeforeAFence(*F1.IdTCPServer1, *panel).toStdString()), "")
+          << Ip(x).toStdString();
+    }
   }
   // Each moment in turn, then the fields and the lamp as shown.
   void Walk(const std::vector<Moment>& moments) {
@@ -599,6 +608,10 @@ const std::vector<Moment> kBLinkedBesideA = Then(kALinks, {{Act::Connect, 3, tru
                                                            {Act::Answer, 3, true, kA},
                                                            {Act::ClickRow, 3, false, kB},
                                                            {Act::Reconnect, 0, true, kB}});
+// A linked, B connected and answered, B's row clicked: the fields show B,
+// the commands still reach A.
+const std::vector<Moment> kBsRowWhileALinked =
+    Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}});
 
 const char* const kAsksForBInsteadOfA =
     "No panel with the address shown (127.0.0.2) is connected. Link the panel at 127.0.0.3 and send to it?";
@@ -620,9 +633,8 @@ const CommandRoad kCommandRoads[] = {
     {"BLinkedWhileAIsThere", kBLinkedBesideA, 3},
     {"AsRowWhileBIsLinkedAndAIsThere", Then(kBLinkedBesideA, {{Act::ClickRow, 2, false, kA}}), 0,
      "The panel shown (127.0.0.2) is not linked. Link it and send to it?", 2},
-    {"BsRowWhileAIsLinked",
-     Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}), 0,
-     "The panel shown (127.0.0.3) is not linked. Link it and send to it?", 3},
+    {"BsRowWhileAIsLinked", kBsRowWhileALinked, 0, "The panel shown (127.0.0.3) is not linked. Link it and send to it?",
+     3},
     {"ClearAllWhileLinked", Then(kALinks, {{Act::ClearAll, 0, false, ""}}), 0,
      "No panel is shown. Link the panel at 127.0.0.2 and send to it?", 2},
     // Its address typed while A is linked, then "Reconnect".
@@ -690,10 +702,6 @@ TEST_P(CommandsReach, OnlyThePanelShownAsLinkedOrTheOneTheUserLinks) {
     panel.received.clear();
     EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes[0].Text.toStdString();
   };
-  const auto expectNothingReceived = [&] {
-    QTest::qWait(50);
-    for (auto& [x, panel] : run.Panels) EXPECT_TRUE(panel->received.isEmpty()) << x << ": " << panel->Received();
-  };
 
   if (road.Asks) {
     // No, to every command.
@@ -709,7 +717,7 @@ TEST_P(CommandsReach, OnlyThePanelShownAsLinkedOrTheOneTheUserLinks) {
       boxes.Questions.clear();
       closeDialogs();
     }
-    expectNothingReceived();
+    run.ExpectNothingSent();
     ExpectLamp(run.F1, false);
     EXPECT_FALSE(run.F1.Uploading());
     EXPECT_EQ(run.P.W().Model->Actions[1].EventCount, events);  // No to Upload cleared nothing
@@ -755,7 +763,7 @@ TEST_P(CommandsReach, OnlyThePanelShownAsLinkedOrTheOneTheUserLinks) {
     boxes.Questions.clear();
     closeDialogs();
   }
-  expectNothingReceived();
+  run.ExpectNothingSent();
   if (reaches == 0) {
     EXPECT_FALSE(run.F1.Uploading());
   }
@@ -784,14 +792,9 @@ TEST(CommandQuestion, APanelThatLeavesWhileAskedGetsNothing) {
       {"the only panel", Swap(Act::Close), 3},
       {"another panel left", Then(Swap(Act::Close), {{Act::Connect, 4, false, kA}, {Act::Answer, 4, false, kA}}), 3},
       // The fields show B; A is linked.
-      {"beside the linked one",
-       Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}), 3},
-      {"back on a new connection",
-       Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}), 3,
-       Goes::ClosedAndBack},
-      {"closing, still listed",
-       Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}), 3,
-       Goes::Closing},
+      {"beside the linked one", kBsRowWhileALinked, 3},
+      {"back on a new connection", kBsRowWhileALinked, 3, Goes::ClosedAndBack},
+      {"closing, still listed", kBsRowWhileALinked, 3, Goes::Closing},
       {"none shown",
        Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClearAll, 0, false, ""}}), 2},
   };
@@ -837,14 +840,19 @@ TEST(CommandQuestion, APanelThatLeavesWhileAskedGetsNothing) {
                                                        "nothing was sent");
       EXPECT_EQ(boxes.Boxes[0].Caption, Utf8(v->BoxCaption));
       if (c.How == Goes::Closing) {
+        // All the program wrote to it is in once its close has come.
+        FakePanel& leaving = *run.Panels.at(c.Leaves);
         ASSERT_TRUE(transfertest::Until([&] { return server.Count() == count - 1; }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return run.Panels.at(c.Leaves)->received == goingOut; }, kWaitMs));
-        run.Panels.at(c.Leaves)->received.clear();
+        EXPECT_TRUE(transfertest::Until([&] { return leaving.socket.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(leaving.received, goingOut);
+        leaving.received.clear();
       }
-      QTest::qWait(50);
-      for (auto& [x, panel] : run.Panels) EXPECT_TRUE(panel->received.isEmpty()) << x << ": " << panel->Received();
+      run.ExpectNothingSent();
       if (back) {
-        EXPECT_EQ(BytesToSpacedHex(QByteArray(back->received).replace("\xF1\x11\xF2\r\n", "").toStdString()), "");
+        // The join check may have asked it for its settings.
+        EXPECT_EQ(BytesToSpacedHex(
+                      transfertest::ReceivedBeforeAFence(server, *back).replace("\xF1\x11\xF2\r\n", "").toStdString()),
+                  "");
       }
       EXPECT_EQ(ShownAddress(*run.F1.IPEdit1), shownBefore);
       ExpectLamp(run.F1, false);
@@ -949,6 +957,17 @@ TEST(CommandQuestion, YesReachesTheConnectionItNamed) {
         const auto tookCommand = [&](size_t frames) {
           return transfertest::Until([&] { return bCommands().size() >= frames || elsewhere(); });
         };
+        // Nothing reached another connection, the network query aside.
+        const auto expectNothingElsewhere = [&] {
+          for (FakePanel* p : {second.get(), twin.get()}) {
+            if (!p) continue;
+            EXPECT_EQ(BytesToSpacedHex(transfertest::ReceivedBeforeAFence(server, *p)
+                                           .replace(QByteArray("\xF1\x11\xF2\r\n"), QByteArray())
+                                           .toStdString()),
+                      "");
+          }
+          run.ExpectNothingSent();
+        };
 
         std::vector<std::string> want;
         if (command == "Factory Default") {
@@ -984,9 +1003,7 @@ TEST(CommandQuestion, YesReachesTheConnectionItNamed) {
           EXPECT_EQ(static_cast<size_t>(m.Actions[1].EventCount), stored.Events.size());
         }
         EXPECT_EQ(bCommands(), want);
-        EXPECT_EQ(besidesQuery(second.get()), QByteArray());
-        EXPECT_EQ(besidesQuery(twin.get()), QByteArray());
-        for (auto& [x, panel] : run.Panels) EXPECT_TRUE(panel->received.isEmpty()) << x << ": " << panel->Received();
+        expectNothingElsewhere();
         std::vector<std::string> asked;
         for (const RecordedBox& q : boxes.Questions)
           if (q.Text != Utf8(kAskSaveChanges)) asked.push_back(q.Text.toStdString());
@@ -1001,8 +1018,7 @@ TEST(CommandQuestion, YesReachesTheConnectionItNamed) {
         run.F1.On1->trigger();
         ASSERT_TRUE(tookCommand(1));
         EXPECT_EQ(b.Core().RecordLines(), std::vector<std::string>{"F1 15 F2 0D 0A "});
-        EXPECT_EQ(besidesQuery(second.get()), QByteArray());
-        EXPECT_EQ(besidesQuery(twin.get()), QByteArray());
+        expectNothingElsewhere();
         EXPECT_TRUE(boxes.Questions.empty());
       }
 }
@@ -1063,7 +1079,7 @@ TEST(CommandQuestion, WhileTheDesktopsBoxIsUpPanelsComeAndGo) {
       LampRun run(*v);
       run.F1.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&run.F1));
-      run.Walk(Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}));
+      run.Walk(kBsRowWhileALinked);
       if (::testing::Test::HasFatalFailure()) return;
       for (auto& [x, panel] : run.Panels) panel->received.clear();
       std::unique_ptr<FakePanel> second;
@@ -1083,37 +1099,43 @@ TEST(CommandQuestion, WhileTheDesktopsBoxIsUpPanelsComeAndGo) {
       }
 
       EXPECT_EQ(asked, std::vector<std::string>{"The panel shown (127.0.0.3) is not linked. Link it and send to it?"});
-      QTest::qWait(50);
-      EXPECT_EQ(run.Panels.at(2)->Received(), "");
       if (bLeaves) {
         EXPECT_EQ(warned, std::vector<std::string>{"The connection from 127.0.0.3 that the question was about "
                                                    "closed before the answer: nothing was sent"});
-        EXPECT_EQ(run.Panels.at(3)->Received(), "");
         ExpectLamp(run.F1, false);
       } else {
         EXPECT_EQ(warned, std::vector<std::string>{});
         ASSERT_NE(second, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return run.Panels.at(3)->received.contains("\xF1\x14\xF2\r\n") || !second->received.isEmpty(); },
-            kWaitMs));
-        EXPECT_EQ(BytesToSpacedHex(run.Panels.at(3)->Received()), "F1 14 F2 0D 0A ");
-        EXPECT_EQ(BytesToSpacedHex(second->Received()), "");
+        LinkServer& server = *run.F1.IdTCPServer1;
+        EXPECT_EQ(BytesToSpacedHex(transfertest::ReceivedBeforeAFence(server, *run.Panels.at(3)).toStdString()),
+                  "F1 14 F2 0D 0A ");
+        // The join check may have asked it for its settings.
+        EXPECT_EQ(
+            BytesToSpacedHex(
+                transfertest::ReceivedBeforeAFence(server, *second).replace("\xF1\x11\xF2\r\n", "").toStdString()),
+            "");
         ExpectLamp(run.F1, true);
       }
+      run.ExpectNothingSent();  // to A; to B, where it is still there, nothing more
     }
 }
 
 // Panel A uploads one action with two events and holds back its last
-// record. "Start", with B shown (the question, if any, answered Yes) or
-// with the lamp lit for A, sends nothing to either and one warning names
-// A; the upload goes on: the last record, arriving while that warning is
-// up or after it, is taken and acknowledged, and the project holds both
-// events. "Start" then sends to the panel it would have sent to.
+// record. "Start", with B shown (the question, if any, answered Yes), B
+// linked meanwhile, or the lamp lit for A, sends nothing to either and one
+// warning names A; the upload goes on: the last record, arriving while that
+// warning is up or after it, is taken and acknowledged, and the project
+// holds both events. "Start" then sends to the panel it would have sent to.
 TEST(CommandQuestion, StartSendsNothingWhileAnUploadIsStillArriving) {
+  enum class Meanwhile { BShown, BLinked, ALit };
   for (const Variant* v : {&kVantor, &kQuillet})
-    for (const bool bShown : {true, false})
+    for (const Meanwhile then : {Meanwhile::BShown, Meanwhile::BLinked, Meanwhile::ALit})
       for (const bool whileWarned : {true, false}) {
-        SCOPED_TRACE(std::string(v->Name) + (bShown ? ", B shown" : ", the lamp lit for A") +
+        const bool bShown = then == Meanwhile::BShown;
+        SCOPED_TRACE(std::string(v->Name) +
+                     (bShown                       ? ", B shown"
+                      : then == Meanwhile::BLinked ? ", B linked"
+                                                   : ", the lamp lit for A") +
                      (whileWarned ? ", the last record while the warning is up" : ", the last record after it"));
         LampRun run(*v);
         Forms& w = run.P.W();
@@ -1143,7 +1165,8 @@ TEST(CommandQuestion, StartSendsNothingWhileAnUploadIsStillArriving) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return a.received.startsWith(taken); }, kWaitMs)) << a.Received();
         ASSERT_EQ(w.Model->ActionCount, 1);
         ASSERT_EQ(w.Model->Actions[1].EventCount, 1);
-        if (bShown) run.ClickFullRowOf(3);
+        if (then != Meanwhile::ALit) run.ClickFullRowOf(3);
+        if (then == Meanwhile::BLinked) run.Do({Act::Reconnect, 0, true, kB});
         ExpectLamp(run.F1, !bShown);
         a.received.clear();
         b.received.clear();
@@ -1181,21 +1204,22 @@ TEST(CommandQuestion, StartSendsNothingWhileAnUploadIsStillArriving) {
         EXPECT_EQ(BytesToSpacedHex(w.Model->Actions[1].Events[1].Frame), BytesToSpacedHex(first));
         EXPECT_EQ(BytesToSpacedHex(w.Model->Actions[1].Events[2].Frame), BytesToSpacedHex(last));
 
-        // The upload over, "Start" goes: to B after its question, or to A.
+        // The upload over, "Start" goes: to B (after its question where it
+        // is only shown), or to A.
         {
           DesktopBoxes boxes(w);
           QTest::mouseClick(d.Button1, Qt::LeftButton);
           EXPECT_EQ(boxes.Questions().size(), bShown ? 1u : 0u);
           EXPECT_EQ(boxes.Warnings(), std::vector<std::string>{});
         }
-        FakePanel& to = bShown ? b : a;
-        const QByteArray clear("\xF1\x21\xF2\r\n");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return to.received.endsWith(clear); }, kWaitMs));
         EXPECT_TRUE(d.Download.Running());
         // All either panel received, the first "Start" sending nothing before it.
-        EXPECT_EQ(BytesToSpacedHex(a.Received()),
-                  BytesToSpacedHex((bShown ? lastTaken : lastTaken + clear).toStdString()));
-        EXPECT_EQ(BytesToSpacedHex(b.Received()), bShown ? "F1 21 F2 0D 0A " : "");
+        const QByteArray clear("\xF1\x21\xF2\r\n");
+        LinkServer& server = *run.F1.IdTCPServer1;
+        EXPECT_EQ(BytesToSpacedHex(transfertest::ReceivedBeforeAFence(server, a).toStdString()),
+                  BytesToSpacedHex((then == Meanwhile::ALit ? lastTaken + clear : lastTaken).toStdString()));
+        EXPECT_EQ(BytesToSpacedHex(transfertest::ReceivedBeforeAFence(server, b).toStdString()),
+                  then == Meanwhile::ALit ? "" : "F1 21 F2 0D 0A ");
         QTest::mouseClick(d.Button2, Qt::LeftButton);  // "Cancel": nothing answers here
         EXPECT_FALSE(d.Download.Running());
       }
@@ -1228,7 +1252,7 @@ TEST(CommandQuestion, NoQuestionForADownloadThatCannotGo) {
       }
       ASSERT_EQ(w.Model->Actions[1].EventCount, c.Events);
       // B shown beside A linked: a download that could go would ask.
-      run.Walk(Then(kALinks, {{Act::Connect, 3, true, kA}, {Act::Answer, 3, true, kA}, {Act::ClickRow, 3, false, kB}}));
+      run.Walk(kBsRowWhileALinked);
       if (HasFatalFailure()) return;
       for (auto& [x, panel] : run.Panels) panel->received.clear();
       RecordingBoxes& boxes = run.P.Boxes;
@@ -1242,8 +1266,7 @@ TEST(CommandQuestion, NoQuestionForADownloadThatCannotGo) {
       ASSERT_EQ(boxes.Boxes.size(), 1u);
       EXPECT_EQ(boxes.Boxes[0].Text.toStdString(), c.Warning);
       EXPECT_EQ(boxes.Boxes[0].Caption, Utf8(v->BoxCaption));
-      QTest::qWait(50);
-      for (auto& [x, panel] : run.Panels) EXPECT_TRUE(panel->received.isEmpty()) << x << ": " << panel->Received();
+      run.ExpectNothingSent();
       EXPECT_FALSE(d.Download.Running());
       EXPECT_EQ(d.Button1->text(), "Start");
       ExpectLamp(run.F1, false);
@@ -1286,8 +1309,7 @@ TEST(CommandQuestion, UploadAsksAfterItsSaveQuestion) {
         ASSERT_EQ(boxes.Boxes.size(), 1u);
         EXPECT_EQ(boxes.Boxes[0].Text, "No panel is linked: the configuration was left as it is");
       }
-      QTest::qWait(50);
-      for (auto& [x, panel] : run.Panels) EXPECT_TRUE(panel->received.isEmpty()) << x << ": " << panel->Received();
+      run.ExpectNothingSent();
       EXPECT_FALSE(run.F1.Uploading());
       EXPECT_EQ(run.P.W().Model->ActionCount, 1);
       EXPECT_EQ(run.P.W().Model->Actions[1].EventCount, events);
