@@ -687,7 +687,9 @@ struct WindowUpload {
     EXPECT_TRUE(t.F1.Uploading());
     return Until([&] { return !t.F1.Uploading(); });
   }
-  // The model holds the first `actions` stored actions, their first `events` events each.
+  // The model holds the first `actions` stored actions, each whole but the
+  // last where `lastActionEvents` says how many of its events came (as far
+  // as the lists hold them).
   void ExpectUploaded(int actions, int lastActionEvents = -1) {
     const ConfigModel& m = *t.F1.F.Model;
     ASSERT_EQ(m.ActionCount, actions);
