@@ -18,7 +18,6 @@ void RecordImporter::Begin(ImportRoad road) {
   SkipEvents = road == ImportRoad::Upload;
   DroppedActions = DroppedEvents = 0;
   ActionsArrived = LastActionEventsArrived = 0;
-  afterAction_ = false;
 }
 
 void RecordImporter::Action(const ActionFields& a, const ImportSink& sink) {
@@ -26,7 +25,6 @@ void RecordImporter::Action(const ActionFields& a, const ImportSink& sink) {
   McuActionIndex = a.Index;
   // Set here too, so a dropped header still counts towards the end.
   McuEventSum = a.Header.size() >= 2 ? WordAt(a.Header, 0) : 0;
-  afterAction_ = true;
   const std::string sums = "McuActionSum" + N(McuActionSum) + "McuActionindex" + N(McuActionIndex);
   if (road_ == ImportRoad::File) {
     sink.Log(sums + " " + BytesToSpacedHex(a.Header));
@@ -49,7 +47,6 @@ void RecordImporter::Action(const ActionFields& a, const ImportSink& sink) {
 
 void RecordImporter::Event(const EventFields& e, const ImportSink& sink) {
   McuEventIndex = e.Index;
-  afterAction_ = false;
   sink.Log("McuEventindex" + N(McuEventIndex));
   if (road_ == ImportRoad::File) {
     sink.Log(kLogRecordType + N(e.Type));
@@ -85,8 +82,9 @@ void RecordImporter::Event(const FileEvent& e, const ImportSink& sink) {
 }
 
 bool RecordImporter::Complete(const ImportSink& sink) const {
-  // Right after its action record, none of that action's events has come.
-  const int eventIndex = afterAction_ ? 0 : McuEventIndex;
+  // Right after an upload's action record, none of its events has come (a
+  // file asks only after events).
+  const int eventIndex = ActionsArrived > 0 && LastActionEventsArrived == 0 ? 0 : McuEventIndex;
   if (eventIndex != McuEventSum || McuActionIndex != McuActionSum) return false;
   sink.Log("upload complete!!!");
   return true;

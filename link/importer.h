@@ -62,7 +62,6 @@ class RecordImporter {
  private:
   const ConfigModel& m_;
   ImportRoad road_ = ImportRoad::Upload;
-  bool afterAction_ = false;  // the last record was an action's
 };
 
 }  // namespace transfer

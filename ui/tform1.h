@@ -246,7 +246,6 @@ class TForm1 : public QMainWindow, public Form1Controls {
   void AwaitNextRecord();
   void FlushLogLater();
   void HoldPainting(bool on);
-  void HoldPaintingWhileRecordsCome();
 
   // The model (records addressed from 1) and its cursors; Forms::Model points to it.
   ConfigModel Model;
@@ -270,8 +269,10 @@ class TForm1 : public QMainWindow, public Form1Controls {
   void ClearLog();
   bool batchLoading_ = false;
   bool paintHeld_ = false;  // an upload holds painting between records
+  // Both made by the first upload: while it waits for its next record, and
+  // the paint hold's end should records pause.
+  QTimer* uploadSilence_ = nullptr;
   QTimer* paintHoldTimer_ = nullptr;
-  QTimer* uploadSilence_ = nullptr;  // runs while an upload waits for its next record
   int lastDecodedPage_ = -1;
   // A file load's IR function names, put into QelComboBox8 at its end: each
   // selection would lay out the combo's edit again.

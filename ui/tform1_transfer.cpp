@@ -49,13 +49,18 @@ void TForm1::Download1Click() {
 
 void TForm1::EndUpload() {
   Upload.End();
-  if (uploadSilence_) uploadSilence_->stop();
-  if (paintHoldTimer_) paintHoldTimer_->stop();
+  if (uploadSilence_) {
+    uploadSilence_->stop();
+    paintHoldTimer_->stop();
+  }
   HoldPainting(false);
 }
 
-// From the command and again from each record, accepted or refused: a panel
-// that sends nothing for so long has stopped, and "Start" waits for the end.
+// From the command and again from each record, accepted or refused. A
+// panel that sends nothing for UploadSilenceMs has stopped, and "Start"
+// waits for the end. Meanwhile each record would repaint the page, the memo
+// and the Event List before the next arrives: the window is drawn once the
+// records stop coming (the end, or a panel pausing).
 void TForm1::AwaitNextRecord() {
   if (!uploadSilence_) {
     uploadSilence_ = new QTimer(this);
@@ -63,9 +68,15 @@ void TForm1::AwaitNextRecord() {
     connect(uploadSilence_, &QTimer::timeout, this, [this] {
       if (Upload.Running()) UploadCutShort(UploadCut::Silence);
     });
+    paintHoldTimer_ = new QTimer(this);
+    paintHoldTimer_->setSingleShot(true);
+    paintHoldTimer_->setInterval(250);
+    connect(paintHoldTimer_, &QTimer::timeout, this, [this] { HoldPainting(false); });
   }
   uploadSilence_->start(UploadSilenceMs);
-  HoldPaintingWhileRecordsCome();
+  if (!HoldDuringLoads) return;
+  HoldPainting(true);
+  paintHoldTimer_->start();
 }
 
 // Everything announced has come: the project counts as the one uploaded.
@@ -123,21 +134,6 @@ void TForm1::HoldPainting(bool on) {
   // would paint nothing until it is exposed. An "Upload" chosen from the
   // menu comes with such a request pending (the closing menu's).
   centralWidget()->setUpdatesEnabled(!on);
-}
-
-// Each record would otherwise repaint the page, the memo and the Event List
-// before the next arrives; the window is drawn once the records stop coming
-// (the end, or a panel pausing).
-void TForm1::HoldPaintingWhileRecordsCome() {
-  if (!HoldDuringLoads || !Upload.Running()) return;
-  if (!paintHoldTimer_) {
-    paintHoldTimer_ = new QTimer(this);
-    paintHoldTimer_->setSingleShot(true);
-    paintHoldTimer_->setInterval(250);
-    connect(paintHoldTimer_, &QTimer::timeout, this, [this] { HoldPainting(false); });
-  }
-  HoldPainting(true);
-  paintHoldTimer_->start();
 }
 
 // A connection left the server: a transfer on it ends with a warning.

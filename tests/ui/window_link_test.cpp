@@ -304,6 +304,12 @@ struct Moment {
 
 // The program with fake panels, each act taken the road the panel or the
 // user takes.
+// The join check asks a connection that has not answered for its settings,
+// at any second: what a panel received, that request aside.
+QByteArray BesidesJoinQuery(QByteArray received) {
+  return received.replace(QByteArray("\xF1\x11\xF2\r\n"), QByteArray());
+}
+
 struct LampRun {
   explicit LampRun(const Variant& v = kVantor) : P(v) {}
   TestProgram P;
@@ -334,6 +340,18 @@ struct LampRun {
     p->socket.write(QByteArray::fromStdString(SettingsOf(x)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return F1.LogText().count("TCP_Mask:") > answers; }, kWaitMs));
     return p;
+  }
+  // The window and its dialogs shown, key 1's action added through its
+  // dialog with an RS232 event of each text.
+  void ShowWithAction(const std::vector<std::string>& rs232) {
+    P.Dialogs.ShowThem = true;
+    F1.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&F1));
+    AddKeyActionThroughDialog(P.W(), 1, 0);
+    for (const std::string& data : rs232) {
+      F1.Memo1Bytes->SetBytes(data);
+      F1.QelButton12Click();
+    }
   }
   // The program wrote nothing to a panel still connected since its
   // `received` was cleared (one the test closed can tell nothing).
@@ -849,9 +867,7 @@ TEST(CommandQuestion, APanelThatLeavesWhileAskedGetsNothing) {
       }
       run.ExpectNothingSent();
       if (back) {
-        // The join check may have asked it for its settings.
-        EXPECT_EQ(BytesToSpacedHex(
-                      transfertest::ReceivedBeforeAFence(server, *back).replace("\xF1\x11\xF2\r\n", "").toStdString()),
+        EXPECT_EQ(BytesToSpacedHex(BesidesJoinQuery(transfertest::ReceivedBeforeAFence(server, *back)).toStdString()),
                   "");
       }
       EXPECT_EQ(ShownAddress(*run.F1.IPEdit1), shownBefore);
@@ -935,10 +951,7 @@ TEST(CommandQuestion, YesReachesTheConnectionItNamed) {
         boxes.NextConfirm = true;
         // What a connection from B's address other than B received: the
         // program's own network query aside.
-        const auto besidesQuery = [](const FakePanel* p) {
-          if (!p) return QByteArray();
-          return QByteArray(p->received).replace(QByteArray("\xF1\x11\xF2\r\n"), QByteArray());
-        };
+        const auto besidesQuery = [](const FakePanel* p) { return p ? BesidesJoinQuery(p->received) : QByteArray(); };
         const auto elsewhere = [&] {
           return !besidesQuery(second.get()).isEmpty() || !besidesQuery(twin.get()).isEmpty();
         };
@@ -961,9 +974,7 @@ TEST(CommandQuestion, YesReachesTheConnectionItNamed) {
         const auto expectNothingElsewhere = [&] {
           for (FakePanel* p : {second.get(), twin.get()}) {
             if (!p) continue;
-            EXPECT_EQ(BytesToSpacedHex(transfertest::ReceivedBeforeAFence(server, *p)
-                                           .replace(QByteArray("\xF1\x11\xF2\r\n"), QByteArray())
-                                           .toStdString()),
+            EXPECT_EQ(BytesToSpacedHex(BesidesJoinQuery(transfertest::ReceivedBeforeAFence(server, *p)).toStdString()),
                       "");
           }
           run.ExpectNothingSent();
@@ -1109,11 +1120,8 @@ TEST(CommandQuestion, WhileTheDesktopsBoxIsUpPanelsComeAndGo) {
         LinkServer& server = *run.F1.IdTCPServer1;
         EXPECT_EQ(BytesToSpacedHex(transfertest::ReceivedBeforeAFence(server, *run.Panels.at(3)).toStdString()),
                   "F1 14 F2 0D 0A ");
-        // The join check may have asked it for its settings.
-        EXPECT_EQ(
-            BytesToSpacedHex(
-                transfertest::ReceivedBeforeAFence(server, *second).replace("\xF1\x11\xF2\r\n", "").toStdString()),
-            "");
+        EXPECT_EQ(BytesToSpacedHex(BesidesJoinQuery(transfertest::ReceivedBeforeAFence(server, *second)).toStdString()),
+                  "");
         ExpectLamp(run.F1, true);
       }
       run.ExpectNothingSent();  // to A; to B, where it is still there, nothing more
@@ -1139,15 +1147,9 @@ TEST(CommandQuestion, StartSendsNothingWhileAnUploadIsStillArriving) {
                      (whileWarned ? ", the last record while the warning is up" : ", the last record after it"));
         LampRun run(*v);
         Forms& w = run.P.W();
-        run.P.Dialogs.ShowThem = true;
-        run.F1.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&run.F1));
         // What A will upload: the records of a project made here.
-        AddKeyActionThroughDialog(w, 1, 0);
-        for (const char* data : {"PWR ON", "PWR OFF"}) {
-          run.F1.Memo1Bytes->SetBytes(data);
-          run.F1.QelButton12Click();
-        }
+        run.ShowWithAction({"PWR ON", "PWR OFF"});
+        if (HasFatalFailure()) return;
         ASSERT_EQ(w.Model->Actions[1].EventCount, 2);
         const std::string header = w.Model->Actions[1].Header;
         const std::string first = w.Model->Actions[1].Events[1].Frame;
@@ -1242,14 +1244,10 @@ TEST(CommandQuestion, NoQuestionForADownloadThatCannotGo) {
       SCOPED_TRACE(std::string(v->Name) + ", " + c.Name);
       LampRun run(*v);
       Forms& w = run.P.W();
-      run.P.Dialogs.ShowThem = true;
-      run.F1.show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&run.F1));
-      AddKeyActionThroughDialog(w, 1, 0);
-      for (int e = 0; e < c.Events; ++e) {
-        run.F1.Memo1Bytes->SetBytes(std::string(static_cast<size_t>(c.Bytes), static_cast<char>('A' + e)));
-        run.F1.QelButton12Click();
-      }
+      std::vector<std::string> events;
+      for (int e = 0; e < c.Events; ++e) events.emplace_back(static_cast<size_t>(c.Bytes), static_cast<char>('A' + e));
+      run.ShowWithAction(events);
+      if (HasFatalFailure()) return;
       ASSERT_EQ(w.Model->Actions[1].EventCount, c.Events);
       // B shown beside A linked: a download that could go would ask.
       run.Walk(kBsRowWhileALinked);
