@@ -1227,6 +1227,110 @@ TEST(CommandQuestion, StartSendsNothingWhileAnUploadIsStillArriving) {
       }
 }
 
+// "Start" is refused only while an upload lasts, and every way it ends
+// lets "Start" go (or refuse for its own reason). Panel A uploads one
+// action announcing two events and sends only the first. The upload ends
+// while Start's warning is up, as A falls silent (B connecting and
+// answering meanwhile) or as A leaves; or "Open" ends it before "Start".
+// The last record, a last action with no event and the silence after
+// nothing or after part are the upload tests' own.
+TEST(CommandQuestion, EveryEndOfAnUploadLetsStartGo) {
+  enum class End { Silence, Leaves, Open };
+  const struct {
+    const char* Name;
+    End How;
+  } cases[] = {{"A falls silent", End::Silence}, {"A leaves", End::Leaves}, {"Open", End::Open}};
+  const QString stillArriving = "The upload from the panel at 127.0.0.2 is still arriving: nothing was sent";
+  for (const Variant* v : {&kVantor, &kQuillet})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(v->Name) + ", " + c.Name);
+      LampRun run(*v);
+      Forms& w = run.P.W();
+      run.F1.UploadSilenceMs = 2000;
+      run.ShowWithAction({"PWR ON", "PWR OFF"});
+      if (HasFatalFailure()) return;
+      const std::string header = w.Model->Actions[1].Header;
+      const std::string first = w.Model->Actions[1].Events[1].Frame;
+      run.Walk(kALinks);
+      if (HasFatalFailure()) return;
+      if (c.How == End::Open) run.Do({Act::Save, 0, true, kA});
+      FakePanel& a = *run.Panels.at(2);
+      run.F1.Download1->trigger();
+      ASSERT_TRUE(run.F1.Uploading());
+      a.socket.write(QByteArray::fromStdString(panelsim::ActionRecord(1, 1, 2, header) + panelsim::EventRecord(first)));
+      const QByteArray taken("\xF1\x51\xF2\r\n\xF5\x51\x01\xF6\r\n\xF5\x53\x01\xF6\r\n");
+      ASSERT_TRUE(QTest::qWaitFor([&] { return a.received == taken; }, kWaitMs)) << a.Received();
+      a.received.clear();
+      run.P.Boxes.Boxes.clear();
+      if (c.How == End::Open) {
+        run.Do({Act::Open, 0, true, kA});
+        EXPECT_FALSE(run.F1.Uploading());
+      }
+
+      run.F1.Download2->trigger();
+      TForm7& d = *w.Form7;
+      ASSERT_TRUE(d.isVisible());
+      std::vector<std::string> warned;
+      std::vector<std::string> noticed;
+      {
+        DesktopBoxes boxes(w);
+        boxes.WhileWarning = [&] {
+          if (c.How == End::Silence) {
+            run.Do({Act::Connect, 3, true, kA});
+            run.Do({Act::Answer, 3, true, kA});
+          } else {
+            run.Do({Act::Close, 2, false, ""});
+          }
+          EXPECT_TRUE(transfertest::Until([&] { return !run.F1.Uploading(); }));
+          // The ending's own word, shown without waiting (over the main window only).
+          for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top);
+                box && box->isVisible() && box->windowModality() == Qt::WindowModal) {
+              noticed.push_back(box->text().toStdString());
+              box->close();
+            }
+        };
+        QTest::mouseClick(d.Button1, Qt::LeftButton);
+        warned = boxes.Warnings();
+      }
+      // The upload ran at the click, but for "Open", which had ended it.
+      if (c.How != End::Open) {
+        EXPECT_EQ(warned, std::vector<std::string>{stillArriving.toStdString()});
+        EXPECT_EQ(noticed,
+                  std::vector<std::string>{c.How == End::Silence
+                                               ? "The panel at 127.0.0.2 sent nothing more for 2 s: the upload is "
+                                                 "incomplete; 1 of the 1 actions it announced arrived, the last "
+                                                 "with 1 of its 2 events, and what arrived is kept"
+                                               : kUploadConnectionClosed});
+        EXPECT_EQ(w.Model->Actions[1].EventCount, 1);  // what arrived is kept
+        // "Start" again, now the upload has ended.
+        run.P.Boxes.Boxes.clear();
+        QTest::mouseClick(d.Button1, Qt::LeftButton);
+      } else {
+        EXPECT_EQ(warned, std::vector<std::string>{});
+        EXPECT_EQ(w.Model->Actions[1].EventCount, 2);  // the project opened
+      }
+      EXPECT_FALSE(run.F1.Uploading());
+      if (c.How == End::Leaves) {
+        // No panel is left to take it: refused for that alone.
+        EXPECT_EQ(run.P.Boxes.Boxes.size(), 1u);
+        if (!run.P.Boxes.Boxes.empty()) {
+          EXPECT_EQ(run.P.Boxes.Boxes[0].Text, Utf8(kDownloadNoPanel));
+        }
+        EXPECT_FALSE(d.Download.Running());
+      } else {
+        // A takes it, with nothing before it: the first "Start" sent nothing.
+        EXPECT_TRUE(run.P.Boxes.Boxes.empty()) << run.P.Boxes.Boxes[0].Text.toStdString();
+        EXPECT_TRUE(d.Download.Running());
+        EXPECT_EQ(BytesToSpacedHex(transfertest::ReceivedBeforeAFence(*run.F1.IdTCPServer1, a).toStdString()),
+                  "F1 21 F2 0D 0A ");
+        QTest::mouseClick(d.Button2, Qt::LeftButton);  // "Cancel": nothing answers here
+      }
+      run.ExpectNothingSent();
+      d.reject();
+    }
+}
+
 // A download that cannot go says why without asking to link a panel.
 TEST(CommandQuestion, NoQuestionForADownloadThatCannotGo) {
   const struct {
